@@ -1,0 +1,33 @@
+# pellix_add_qtest(<name> SOURCES ... [LIBS ...] [SIM] [TSAN] [ENVIRONMENT ...] [TIMEOUT s])
+#
+# One QtTest executable per test file, registered with ctest under the same name.
+# SIM:  the test talks to the virtual machine, so the drop-in hidapi library is
+#       loaded in place of the system one and the simulator programs are findable.
+# TSAN: the test exercises threads; it is also run in the ThreadSanitizer build.
+function(pellix_add_qtest name)
+  cmake_parse_arguments(T "SIM;TSAN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+
+  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
+  set(labels "")
+  if(T_SIM)
+    target_link_libraries(${name} PRIVATE pellix::simserver pellix::simhidapi)
+    list(APPEND env
+      "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:pellix_simhidapi>"
+      "PELLIX_SIM_BIN_DIR=$<TARGET_FILE_DIR:pellix-sim>")
+    list(APPEND labels sim)
+  endif()
+  if(T_TSAN)
+    list(APPEND labels tsan)
+    list(APPEND env "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${env}"
+    LABELS "${labels}"
+    TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,137 @@
+#include "hidtransport.h"
+
+#include "hidcommandtext_p.h"
+
+#include <hidapi/hidapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int kBufferSize = HidCommandText::kMaxValues;
+constexpr int kReadTimeoutMs = 50;
+constexpr auto kLockWait = std::chrono::milliseconds(500);
+
+// One lock for every HID transaction of this process.
+std::timed_mutex &transactionLock()
+{
+    static std::timed_mutex lock;
+    return lock;
+}
+
+struct DeviceFilter {
+    unsigned short vendorId = 0;
+    unsigned short productId = 0;
+    unsigned short usagePage = 0;
+};
+
+DeviceFilter readFilter(const QByteArray &deviceText, const QByteArray &selector)
+{
+    DeviceFilter filter;
+    std::sscanf(deviceText.constData(), "%4hx/%4hx", &filter.vendorId, &filter.productId);
+    std::sscanf(selector.constData(), "%4hx", &filter.usagePage);
+    return filter;
+}
+
+hid_device *openDevice(const DeviceFilter &filter)
+{
+    if (filter.vendorId != 0 && filter.productId != 0 && filter.usagePage == 0)
+        return hid_open(filter.vendorId, filter.productId, nullptr);
+
+    // Walk the whole list: when several interfaces match, the last one listed wins.
+    QByteArray path;
+    hid_device_info *devices = hid_enumerate(filter.vendorId, filter.productId);
+    for (const hid_device_info *info = devices; info != nullptr; info = info->next) {
+        if (filter.vendorId != 0 && info->vendor_id != filter.vendorId)
+            continue;
+        if (filter.productId != 0 && info->product_id != filter.productId)
+            continue;
+        if (filter.usagePage != 0 && info->usage_page != filter.usagePage)
+            continue;
+        if (info->path != nullptr)
+            path = info->path;
+    }
+    hid_free_enumeration(devices);
+    if (path.isEmpty())
+        return nullptr;
+    return hid_open_path(path.constData());
+}
+
+void appendReport(QByteArray &reply, const unsigned char *report, int length)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < length; ++i) {
+        reply.append(' ');
+        reply.append(digits[report[i] >> 4]);
+        reply.append(digits[report[i] & 0x0F]);
+    }
+}
+
+} // namespace
+
+QString sendHidCommand(const QByteArray &deviceText, const QByteArray &selector,
+                       const QByteArray &commandText, qint32 reportLength)
+{
+    std::unique_lock<std::timed_mutex> lock(transactionLock(), kLockWait);
+    if (!lock.owns_lock())
+        return QString();
+    return QString::fromUtf8(hidTransaction(deviceText, selector, commandText, reportLength));
+}
+
+QByteArray hidTransaction(QByteArray deviceText, QByteArray selector, QByteArray commandText,
+                          qint32 reportLength)
+{
+    // A negative length cannot describe a report; the buffer bounds the positive ones.
+    if (reportLength < 0)
+        return QByteArray();
+    if (reportLength > kBufferSize)
+        reportLength = kBufferSize;
+
+    unsigned char report[kBufferSize];
+    std::memset(report, 0, sizeof report);
+
+    hid_device *device = openDevice(readFilter(deviceText, selector));
+    if (device == nullptr)
+        return QByteArray();
+
+    const int count = HidCommandText::parse(commandText, report);
+    if (count == 0) {
+        hid_close(device);
+        return QByteArray();
+    }
+
+    const int length = reportLength == 0 ? count : reportLength;
+    hid_write(device, report, static_cast<size_t>(length));
+
+    // Before the first read the buffer still holds the command: a device that answers
+    // fewer bytes leaves the command's tail visible in the first rendered report.
+    QByteArray reply;
+    while (hid_read_timeout(device, report, static_cast<size_t>(length), kReadTimeoutMs) > 0) {
+        appendReport(reply, report, length);
+        std::memset(report, 0, static_cast<size_t>(length));
+    }
+
+    hid_close(device);
+    hid_exit();
+    return reply;
+}
+
+QString hexByteText(uint value)
+{
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
+}
+
+QByteArray hexByteString(uint value)
+{
+    return "0x" + QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
+}
+
+qint32 hexToInt(const QString &text)
+{
+    bool ok = false;
+    const qint32 value = text.toInt(&ok, 16);
+    return ok ? value : 0;
+}
