@@ -5,6 +5,7 @@
 #include <hidapi/hidapi.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -15,10 +16,39 @@ constexpr int kBufferSize = HidCommandText::kMaxValues;
 constexpr int kReadTimeoutMs = 50;
 constexpr auto kLockWait = std::chrono::milliseconds(500);
 
-// One lock for every HID transaction of this process.
-std::timed_mutex &transactionLock()
+// The non-recursive lock that serialises the HID transactions of this process. The
+// wait is measured on the monotonic clock, so a change of the wall clock neither
+// shortens nor stretches it.
+class TransactionLock
 {
-    static std::timed_mutex lock;
+public:
+    bool tryLockFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        if (!m_released.wait_for(guard, timeout, [this] { return !m_held; }))
+            return false;
+        m_held = true;
+        return true;
+    }
+
+    void unlock()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_one();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+};
+
+TransactionLock &transactionLock()
+{
+    static TransactionLock lock;
     return lock;
 }
 
@@ -75,10 +105,12 @@ void appendReport(QByteArray &reply, const unsigned char *report, int length)
 QString sendHidCommand(const QByteArray &deviceText, const QByteArray &selector,
                        const QByteArray &commandText, qint32 reportLength)
 {
-    std::unique_lock<std::timed_mutex> lock(transactionLock(), kLockWait);
-    if (!lock.owns_lock())
+    TransactionLock &lock = transactionLock();
+    if (!lock.tryLockFor(kLockWait))
         return QString();
-    return QString::fromUtf8(hidTransaction(deviceText, selector, commandText, reportLength));
+    const QByteArray reply = hidTransaction(deviceText, selector, commandText, reportLength);
+    lock.unlock();
+    return QString::fromUtf8(reply);
 }
 
 QByteArray hidTransaction(QByteArray deviceText, QByteArray selector, QByteArray commandText,
