@@ -1,0 +1,52 @@
+#pragma once
+
+// The devices and sensors the sensor SDK stand-in reports, and where it reads them:
+// the virtual machine's sensors when one is running, Linux hwmon otherwise.
+
+#include <string>
+#include <vector>
+
+namespace CpuidStandin {
+
+// The SDK's classification codes.
+constexpr int kProcessorClass = 0x04;
+constexpr int kDisplayAdapterClass = 0x20;
+constexpr int kTemperatureClass = 0x2000;
+constexpr int kFanClass = 0x3000;
+
+struct Sensor {
+    std::string name;
+    int sensorClass = 0;
+    float value = 0;
+    float minimum = 0;
+    float maximum = 0;
+};
+
+struct Device {
+    std::string name;
+    int deviceClass = 0;
+    std::vector<Sensor> sensors;
+
+    // The sensors of one class, in the order the SDK numbers them.
+    std::vector<const Sensor *> sensorsOfClass(int sensorClass) const;
+};
+
+// The virtual machine's "sensors" answer, one "key value" line each: a processor
+// "cpu.name" with "cpu.package", and a graphics card "gpu.name" with
+// "gpu.temperature" and "gpu.fan1" ... when the machine has one.
+std::vector<Device> devicesFromSimulator(const std::string &sensorsText);
+
+// The package temperature of coretemp/k10temp as a processor with a sensor
+// "Package", and every hwmon chip of a PCI display controller as a display adapter
+// named after its vendor, with a sensor "GPU" and its fans.
+std::vector<Device> devicesFromHwmon(const std::string &hwmonRoot, const std::string &cpuinfoPath);
+
+// The virtual machine's sensors when PELLIX_SIM_SOCKET is set (none when it does
+// not answer), the system's hwmon otherwise.
+std::vector<Device> readDevices();
+
+// Carries the lowest and highest values seen so far over from the previous reading
+// of the same device and sensor names.
+void carryMinimumAndMaximum(const std::vector<Device> &previous, std::vector<Device> *current);
+
+} // namespace CpuidStandin
