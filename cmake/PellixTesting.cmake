@@ -13,7 +13,9 @@ function(pellix_add_qtest name)
   set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
   set(labels "")
   if(T_SIM)
-    target_link_libraries(${name} PRIVATE pellix::simserver pellix::simhidapi)
+    # Linked against Debian's hidapi as the product is; LD_LIBRARY_PATH swaps in the drop-in.
+    target_link_libraries(${name} PRIVATE pellix::simserver)
+    add_dependencies(${name} pellix_simhidapi)
     list(APPEND env
       "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:pellix_simhidapi>"
       "PELLIX_SIM_BIN_DIR=$<TARGET_FILE_DIR:pellix-sim>")

@@ -59,7 +59,8 @@ Receive receive(int fd, int timeoutMs, char *type, std::vector<uint8_t> *payload
     for (;;) {
         int wait = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            // Rounded up: a read never gives up before its full timeout has passed.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             wait = left > 0 ? static_cast<int>(left) : 0;
         }
         pollfd entry{fd, POLLIN, 0};
