@@ -1,0 +1,344 @@
+#include "coolermodel.h"
+
+#include "fanmodel.h"
+#include "loggingmodel.h"
+#include "replybytes.h"
+#include "sharedmetatypes.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Cooler status reply (0D16, 0D17). 16-bit values are low byte first.
+constexpr int kCoolerReplyMinBytes = 64;
+constexpr int kCoolerStateByte = 2;           // kCoolerBusy here: the report carries no values
+constexpr int kCoolerBusy = 0x14;
+constexpr int kCoolerTempFractionByte = 7;    // 1/255 degC
+constexpr int kCoolerTempWholeByte = 8;       // whole degC
+constexpr int kCoolerFan1Byte = 15;
+constexpr int kCoolerFan2Byte = 22;
+constexpr int kCoolerPumpByte = 29;
+constexpr int kCoolerFan3Byte = 43;           // the GPU cooler's third fan
+
+// Velmora controller status reply (0D27), one set of positions per side. 16-bit values
+// are high byte first.
+struct ControllerSideBytes {
+    int pump;
+    int fans[3];
+};
+constexpr ControllerSideBytes kControllerCpuBytes = {42, {26, 32, 38}};
+constexpr ControllerSideBytes kControllerGpuBytes = {40, {8, 14, 20}};
+
+constexpr int kCpuHotThreshold = 68;
+constexpr int kCpuWarmThreshold = 50;
+constexpr int kCpuOverheatThreshold = 68;
+constexpr int kGpuHotThreshold = 73;
+constexpr int kGpuWarmThreshold = 55;
+constexpr int kGpuOverheatThreshold = 73;
+
+bool isGpuSide(int type)
+{
+    return type == DeviceType::GpuCooler;
+}
+
+// Both reply formats carry values only in a full report whose state byte is not busy.
+bool carriesValues(const ReplyBytes &bytes)
+{
+    return bytes.count() >= kCoolerReplyMinBytes && bytes.byte(kCoolerStateByte) != kCoolerBusy;
+}
+
+// Nearest integer, halves rounded up; 0 for a value that is no temperature at all.
+int roundedTemperature(double temperature)
+{
+    if (!std::isfinite(temperature))
+        return 0;
+    const double rounded = std::floor(temperature + 0.5);
+    return static_cast<int>(std::clamp(rounded, double(INT_MIN), double(INT_MAX)));
+}
+
+} // namespace
+
+CoolerModel::CoolerModel(int type, QObject *parent)
+    : QObject(parent)
+    , m_type(type)
+    , m_hotThreshold(isGpuSide(type) ? kGpuHotThreshold : kCpuHotThreshold)
+    , m_warmThreshold(isGpuSide(type) ? kGpuWarmThreshold : kCpuWarmThreshold)
+    , m_overheatThreshold(isGpuSide(type) ? kGpuOverheatThreshold : kCpuOverheatThreshold)
+    , m_history(kHistoryLength, 0.0)
+{
+    registerSharedMetaTypes();
+}
+
+CoolerModel::~CoolerModel() = default;
+
+uint CoolerModel::aioPumpRPM() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pumpRpm;
+}
+
+int CoolerModel::currentTempValue() const
+{
+    return roundedTemperature(currentTemperature());
+}
+
+double CoolerModel::currentTemperature() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_temperature;
+}
+
+double CoolerModel::minTempValue() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_minimum;
+}
+
+double CoolerModel::maxTempValue() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_maximum;
+}
+
+QVariant CoolerModel::listTempValue() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    QVariantList list;
+    list.reserve(m_history.size());
+    for (double value : m_history)
+        list.append(value);
+    return list;
+}
+
+bool CoolerModel::isHot() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_temperature >= m_hotThreshold;
+}
+
+bool CoolerModel::isWarm() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_temperature >= m_warmThreshold && m_temperature < m_hotThreshold;
+}
+
+bool CoolerModel::isNorm() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_temperature < m_warmThreshold;
+}
+
+bool CoolerModel::isDevice() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_isDevice;
+}
+
+void CoolerModel::setIsDevice(bool isDevice)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_isDevice == isDevice)
+            return;
+        m_isDevice = isDevice;
+    }
+    emit deviceChanged();
+}
+
+bool CoolerModel::isOverheated() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_overheated;
+}
+
+int CoolerModel::overheatThreshold() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_overheatThreshold;
+}
+
+int CoolerModel::hotThreshold() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_hotThreshold;
+}
+
+int CoolerModel::warmThreshold() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_warmThreshold;
+}
+
+void CoolerModel::setTemperature(double temperature)
+{
+    OverheatChange change = OverheatChange::None;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_history.removeFirst();
+        m_history.append(temperature);
+        m_temperature = temperature;
+        m_maximum = std::max(m_maximum, temperature);
+        m_minimum = std::min(m_minimum, temperature);
+
+        // A zero reading marks a failed read: it neither counts nor breaks a run.
+        if (temperature != 0) {
+            if (temperature >= m_overheatThreshold)
+                m_overThresholdCount = std::min(m_overThresholdCount + 1, kOverheatReadings);
+            else
+                m_overThresholdCount = 0;
+            const bool overheated = m_overThresholdCount >= kOverheatReadings;
+            if (overheated != m_overheated) {
+                m_overheated = overheated;
+                if (overheated && !m_overheatReported) {
+                    m_overheatReported = true;
+                    change = OverheatChange::Raised;
+                } else {
+                    m_overheatReported = false;
+                    change = OverheatChange::Released;
+                }
+            }
+        }
+    }
+    emit dataTempChanged(roundedTemperature(temperature));
+    if (change == OverheatChange::Raised)
+        emit overHeat(deviceType());
+    else if (change == OverheatChange::Released)
+        emit noOverHeat(deviceType());
+}
+
+void CoolerModel::setAioPumpRPM(uint rpm)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        changed = m_pumpRpm != rpm;
+        m_pumpRpm = rpm;
+    }
+    if (rpm != 0)
+        emit detected(deviceType());
+    if (changed)
+        emit aioPumpRPMChanged();
+}
+
+void CoolerModel::markReadFailure()
+{
+    setTemperature(0);
+    setAioPumpRPM(0);
+}
+
+void CoolerModel::setFanSpeeds(const QVector<int> &speeds)
+{
+    for (int row = 0; row < speeds.size(); ++row)
+        setFanRow(row, speeds.at(row));
+}
+
+void CoolerModel::setThresholds(int overheat, int hot, int warm)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_overheatThreshold = overheat;
+    m_hotThreshold = hot;
+    m_warmThreshold = warm;
+}
+
+void CoolerModel::setFanModel(FanModel *fanModel)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_fanModel = fanModel;
+}
+
+void CoolerModel::setLoggingModel(LoggingModel *loggingModel)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_loggingModel = loggingModel;
+}
+
+void CoolerModel::setCoolerReply(const QString &reply)
+{
+    const QString simplified = reply.simplified();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_reply = simplified;
+    }
+    if (LoggingModel *log = activeLog()) {
+        log->writeTimestamp();
+        log->writeLine(simplified);
+    }
+}
+
+QString CoolerModel::coolerReply() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_reply;
+}
+
+void CoolerModel::parseCoolerReply()
+{
+    const QString reply = coolerReply();
+    const ReplyBytes bytes(reply);
+    if (!carriesValues(bytes)) {
+        markReadFailure();
+        return;
+    }
+    setTemperature(bytes.byte(kCoolerTempWholeByte) + bytes.byte(kCoolerTempFractionByte) / 255.0);
+    setAioPumpRPM(static_cast<uint>(bytes.lowFirst(kCoolerPumpByte)));
+    setFanRow(0, bytes.lowFirst(kCoolerFan1Byte));
+    setFanRow(1, bytes.lowFirst(kCoolerFan2Byte));
+    if (isGpuSide(m_type))
+        setFanRow(2, bytes.lowFirst(kCoolerFan3Byte));
+
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_reply == reply)
+        m_reply.clear();
+}
+
+void CoolerModel::parseControllerReply(const QString &reply)
+{
+    const ReplyBytes bytes(reply);
+    if (!carriesValues(bytes)) {
+        setAioPumpRPM(0);
+        for (int row = 0; row < 3; ++row)
+            setFanRow(row, 0);
+        return;
+    }
+    const ControllerSideBytes &side = isGpuSide(m_type) ? kControllerGpuBytes : kControllerCpuBytes;
+    const int pump = bytes.highFirst(side.pump);
+    int fans[3];
+    for (int row = 0; row < 3; ++row)
+        fans[row] = bytes.highFirst(side.fans[row]);
+
+    setAioPumpRPM(static_cast<uint>(pump));
+    for (int row = 0; row < 3; ++row)
+        setFanRow(row, fans[row]);
+
+    if (LoggingModel *log = activeLog()) {
+        const QString prefix = isGpuSide(m_type) ? QStringLiteral("GPU") : QStringLiteral("CPU");
+        log->writeTimestamp();
+        log->writeLine(prefix + QStringLiteral(" Pump: ") + QString::number(pump));
+        log->writeLine(prefix + QStringLiteral(" Fan: ") + QString::number(fans[0])
+                       + QStringLiteral(", ") + QString::number(fans[1]) + QStringLiteral(", ")
+                       + QString::number(fans[2]));
+    }
+}
+
+void CoolerModel::setFanRow(int row, int rpm)
+{
+    FanModel *fanModel = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        fanModel = m_fanModel;
+    }
+    if (fanModel)
+        fanModel->setRpm(row, rpm);
+}
+
+LoggingModel *CoolerModel::activeLog() const
+{
+    LoggingModel *log = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        log = m_loggingModel;
+    }
+    return log && log->isEnabled() ? log : nullptr;
+}

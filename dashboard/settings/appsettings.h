@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVersionNumber>
+
+#include <functional>
+
+// The dashboard's settings, published to QML as "appSettings".
+//
+// Two stores: the settings file "<data folder>/config/PellixDashboard.xml" in the
+// SettingsXmlFormat (update server, last check date, platform code, developer
+// overrides) and the user's native settings store, organisation "Vorlant",
+// application "PellixDashboard" ("AutoCheckUpdate", "Installing"). Values changed at
+// run time stay in memory until save().
+//
+// A settings file that cannot be read leaves the defaults in force; it is moved aside
+// to "PellixDashboard.xml.bad" by the next save() instead of being written over, so
+// the user can still recover it. Writes go to a temporary file that replaces the old
+// one only when complete.
+//
+// GUI thread only.
+class AppSettings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString homepageUrl READ homepageUrl CONSTANT)
+    Q_PROPERTY(QString swVersion READ currentVersion CONSTANT)
+    Q_PROPERTY(QDate swVersionLastCheck READ lastCheckDate NOTIFY newVersionChecked)
+    Q_PROPERTY(QString swLastCheckDay READ swLastCheckDay CONSTANT)
+    Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY currentVersionChanged)
+    Q_PROPERTY(bool isDownloaded READ isDownloaded NOTIFY isDownloadedChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceNameChanged)
+    Q_PROPERTY(QString devicePID READ devicePID NOTIFY devicePIDChanged)
+    Q_PROPERTY(bool isOtherGpus READ isOtherGpus WRITE setIsOtherGpus NOTIFY otherGpuChanged)
+    Q_PROPERTY(bool autoCheckUpdate READ isAutoCheckUpdate WRITE setAutoCheckUpdate NOTIFY isAutoCheckUpdateChanged)
+    Q_PROPERTY(QString updateState READ getUpdateState WRITE setUpdateState NOTIFY updateStateChanged)
+public:
+    using Today = std::function<QDate()>;
+
+    // The process-wide settings of the user's data folder, loaded on first use.
+    static AppSettings *instance();
+
+    // Settings kept in dataDirectory; nativeStoreFile names an INI file to use in place
+    // of the user's native store (empty: the native store). today gives the default
+    // last check date. load() runs here.
+    explicit AppSettings(const QString &dataDirectory, const QString &nativeStoreFile = QString(),
+                         Today today = &QDate::currentDate, QObject *parent = nullptr);
+    ~AppSettings() override;
+
+    static QString settingsFilePath(const QString &dataDirectory);
+    QString settingsFilePath() const;
+
+    QString dataDirectory() const { return m_dataDirectory; }
+    bool usbDebugger() const { return m_usbDebugger; }
+    bool debuggerMode() const { return m_debuggerMode; }
+    QString homepageUrl() const { return m_homepageUrl; }
+    QString serverUrl() const { return m_serverUrl; }
+    QString currentVersion() const { return m_currentVersion; }
+    QVersionNumber currentVersionNumber() const;
+    QDate lastCheckDate() const { return m_lastCheckDate; }
+    QString swLastCheckDay() const;
+    bool isDownloaded() const { return m_isDownloaded; }
+    bool installing() const { return m_installing; }
+    void setInstalling(bool installing);
+    QString deviceName() const { return m_deviceName; }
+    QString devicePID() const { return m_devicePID; }
+    bool isOtherGpus() const { return m_isOtherGpus; }
+    void setIsOtherGpus(bool isOtherGpus);
+    int systemValue() const { return m_systemValue; }
+    void setSystemValue(int systemValue);
+
+    // Temperature band overrides in degrees Celsius; 0 unless usbDebugger is on.
+    int cpuOverheatThreshold() const;
+    int cpuRedThreshold() const;
+    int cpuYellowThreshold() const;
+    int gpuOverheatThreshold() const;
+    int gpuRedThreshold() const;
+    int gpuYellowThreshold() const;
+
+    // True when the settings file of the last load() could not be read.
+    bool settingsFileUnreadable() const { return m_settingsFileUnreadable; }
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void quit();
+    // The primary screen's logical DPI over 96; 1.0 when there is no screen to ask.
+    Q_INVOKABLE float getWindowsScaleFactor() const;
+
+public slots:
+    void setDeviceInfo(const QString &name, const QString &pid);
+    bool isAutoCheckUpdate() const;
+    void setAutoCheckUpdate(bool autoUpdate);
+    QString getUpdateState() const;
+    void setUpdateState(const QString &newUpdateState);
+
+signals:
+    void newVersionChecked();
+    void currentVersionChanged();
+    void isDownloadedChanged();
+    void isAutoCheckUpdateChanged();
+    void updateStateChanged();
+    void deviceNameChanged();
+    void devicePIDChanged();
+    void otherGpuChanged();
+    void systemValueChanged();
+
+private:
+    bool moveUnreadableFileAside();
+
+    const QString m_nativeStoreFile;
+    const Today m_today;
+    bool m_usbDebugger = false;
+    bool m_debuggerMode = false;
+    QString m_homepageUrl;
+    QString m_serverUrl;
+    const QString m_currentVersion = QStringLiteral("3.3.16");
+    QDate m_lastCheckDate;
+    const QString m_dataDirectory;
+    bool m_isDownloaded = false;
+    bool m_autoCheckUpdate = true;
+    bool m_installing = false;
+    QString m_updateState = QStringLiteral("CheckForUpdate");
+    int m_cpuThresholdNormal = 0;
+    int m_cpuThresholdYellow = 0;
+    int m_cpuThresholdRed = 0;
+    int m_cpuThresholdOverheat = 0;
+    int m_gpuThresholdNormal = 0;
+    int m_gpuThresholdYellow = 0;
+    int m_gpuThresholdRed = 0;
+    int m_gpuThresholdOverheat = 0;
+    QString m_deviceName;
+    QString m_devicePID;
+    int m_systemValue = 0;
+    bool m_isOtherGpus = false;
+    bool m_settingsFileUnreadable = false;
+};

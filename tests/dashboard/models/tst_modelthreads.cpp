@@ -1,0 +1,235 @@
+// The models are fed on scan threads and read on the main thread. These tests run that
+// hand-over for real, with the readers busy while the feeders write; the ThreadSanitizer
+// build runs them as well.
+
+#include "coolermodel.h"
+#include "fanmodel.h"
+#include "lightingmodel.h"
+#include "loggingmodel.h"
+#include "replytext.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+// A scan thread as the platform manager runs them: a repeating timer on its own thread
+// whose handler runs one step; it ends itself when the step returns false.
+class ScanThread : public QThread
+{
+public:
+    explicit ScanThread(std::function<bool()> step)
+        : m_step(std::move(step))
+    {
+    }
+    ~ScanThread() override
+    {
+        quit();
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this, &timer] {
+            if (!m_step()) {
+                timer.stop();
+                exit();
+            }
+        });
+        timer.start();
+        exec();
+    }
+
+private:
+    std::function<bool()> m_step;
+};
+
+// A Quenby cooler status report for a temperature (whole degrees and 1/255) and speeds.
+QString coolerReply(int whole, int fraction, int pump, int fan1, int fan2)
+{
+    return replyText(report({{0, 0x01}, {1, 0x3F}, {7, uint8_t(fraction)}, {8, uint8_t(whole)},
+                             {15, uint8_t(fan1 & 0xFF)}, {16, uint8_t(fan1 >> 8)},
+                             {22, uint8_t(fan2 & 0xFF)}, {23, uint8_t(fan2 >> 8)},
+                             {29, uint8_t(pump & 0xFF)}, {30, uint8_t(pump >> 8)}}));
+}
+
+// Byte values of a lighting command text.
+QVector<int> commandValues(const QString &command)
+{
+    QVector<int> values;
+    for (const QString &value : command.split(QLatin1Char(',')))
+        values << int(value.toUInt(nullptr, 16));
+    return values;
+}
+
+} // namespace
+
+class TestModelThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coolerReadingsReachTheMainThreadInOrder();
+    void lightingUserChangesSurviveTheScan();
+    void logLinesFromTwoThreadsStayWhole();
+};
+
+void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
+{
+    FanModel fans;
+    fans.init();
+    CoolerModel model(0);
+    model.setFanModel(&fans);
+
+    // 30 cool readings, 20 hot ones (overheating at the 16th), 30 cool ones again.
+    QVector<int> temperatures;
+    for (int i = 0; i < 80; ++i)
+        temperatures << (i >= 30 && i < 50 ? 70 + i % 3 : 40 + i % 7);
+
+    QVector<int> delivered;
+    QStringList events;
+    int fanUpdates = 0;
+    connect(&model, &CoolerModel::dataTempChanged, this, [&](int t) {
+        delivered << t;
+        // The user interface reads everything while the scan thread goes on writing.
+        QCOMPARE(model.listTempValue().toList().size(), CoolerModel::kHistoryLength);
+        QVERIFY(model.isHot() || model.isWarm() || model.isNorm());
+        QVERIFY(model.maxTempValue() >= model.minTempValue());
+        QVERIFY(fans.data(fans.index(0), FanModel::RpmRole).toInt() >= -1);
+    });
+    connect(&model, &CoolerModel::overHeat, this,
+            [&](DeviceType::Type) { events << QStringLiteral("over@%1").arg(delivered.size()); });
+    connect(&model, &CoolerModel::noOverHeat, this,
+            [&](DeviceType::Type) { events << QStringLiteral("normal@%1").arg(delivered.size()); });
+    connect(&fans, &QAbstractItemModel::dataChanged, this, [&] {
+        ++fanUpdates;
+        QVERIFY(fans.get(1).value(QStringLiteral("rpm")).toInt() >= -1);
+    });
+
+    int next = 0;
+    ScanThread scan([&] {
+        if (next == temperatures.size())
+            return false;
+        const int t = temperatures[next++];
+        model.setCoolerReply(coolerReply(t, 0, 2000 + next, 1000 + next, 1100 + next));
+        model.parseCoolerReply();
+        return true;
+    });
+    scan.start();
+
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), temperatures.size(), kDeadlineMs);
+    QVERIFY(scan.wait(kDeadlineMs));
+    QCOMPARE(delivered, temperatures);
+    // Each signal arrives after the reading that raised it: the 16th hot one, the first cool one.
+    QCOMPARE(events, (QStringList{"over@46", "normal@51"}));
+    QTRY_COMPARE_WITH_TIMEOUT(fanUpdates, 2 * temperatures.size(), kDeadlineMs);
+    QCOMPARE(model.currentTempValue(), temperatures.last());
+    QCOMPARE(model.aioPumpRPM(), 2000u + uint(temperatures.size()));
+    QCOMPARE(fans.rpm(0), 1000 + temperatures.size());
+    QCOMPARE(fans.rpm(1), 1100 + temperatures.size());
+    QCOMPARE(fans.rpm(2), -1);
+}
+
+void TestModelThreads::lightingUserChangesSurviveTheScan()
+{
+    LightingModel model(QStringLiteral("Static"), QColor(128, 128, 128), 255);
+
+    // The scan thread plays lighting manager and controller: it sends what is pending,
+    // otherwise reads the controller's state back into the model.
+    QVector<int> controller = {0x03, 0xFF, 0x80, 0x80, 0x80};  // effect, brightness, red, green, blue
+    std::atomic<bool> userDone{false};
+    std::atomic<int> quietTicks{0};
+    ScanThread scan([&] {
+        const QString pending = model.pendingCommand();
+        if (!pending.isEmpty()) {
+            const QVector<int> bytes = commandValues(pending);
+            controller = {bytes[7], bytes[8], bytes[10], bytes[11], bytes[12]};
+            model.clearPendingCommand(pending);
+            quietTicks = 0;
+            return true;
+        }
+        model.setDetected(true);
+        model.setLightingReply(QStringLiteral("13 %1 00 %2 03 %3 %4 %5")
+                                   .arg(controller[0], 2, 16, QLatin1Char('0'))
+                                   .arg(controller[1], 2, 16, QLatin1Char('0'))
+                                   .arg(controller[2], 2, 16, QLatin1Char('0'))
+                                   .arg(controller[3], 2, 16, QLatin1Char('0'))
+                                   .arg(controller[4], 2, 16, QLatin1Char('0')));
+        model.applyLightingReply();
+        // Done once the user has stopped and nothing was sent for a while.
+        return !(userDone && ++quietTicks > 20);
+    });
+    scan.start();
+
+    int changes = 0;
+    const QStringList effects = {"Rainbow", "Breathing", "Static", "Strobing"};
+    for (int i = 0; i < 150; ++i) {
+        model.setBrightnessLevel(uint(i % 200 + 1));
+        if (i % 10 == 0)
+            model.setRgbEffect(effects[(i / 10) % effects.size()]);
+        if (i % 7 == 0)
+            model.setRgbColor(QColor(i, 255 - i, i / 2));
+        (void)model.rgbColor();
+        (void)model.getEffectiveBrightnessLevel();
+        ++changes;
+        if (i % 5 == 0)
+            QTest::qWait(1);
+    }
+    // The user's final setting, made last and left alone.
+    model.setRgbEffect(QStringLiteral("Starry Night"));
+    model.setRgbColor(QColor(1, 2, 3));
+    model.setBrightnessLevel(77);
+    userDone = true;
+
+    QVERIFY(scan.wait(kDeadlineMs));
+    QCOMPARE(changes, 150);
+    QCOMPARE(controller, (QVector<int>{10, 77, 1, 2, 3}));
+    QCOMPARE(model.rgbEffect(), QStringLiteral("Starry Night"));
+    QCOMPARE(model.brightnessLevel(), 77u);
+    QCOMPARE(model.getEffectiveBrightnessLevel(), 77);
+    QCOMPARE(QColor(model.getRed(), model.getGreen(), model.getBlue()), QColor(1, 2, 3));
+    QVERIFY(model.pendingCommand().isEmpty());
+}
+
+void TestModelThreads::logLinesFromTwoThreadsStayWhole()
+{
+    QTemporaryDir dataDir;
+    QVERIFY(dataDir.isValid());
+    LoggingModel log(QStringLiteral("_Lumisk_data"));
+    log.configure(true, dataDir.path());
+
+    constexpr int kLines = 300;
+    int a = 0;
+    int b = 0;
+    ScanThread first([&] {
+        log.writeLine(QStringLiteral("CPU Pump: %1").arg(a));
+        return ++a < kLines;
+    });
+    ScanThread second([&] {
+        log.writeLine(QStringLiteral("GPU Pump: %1").arg(b));
+        return ++b < kLines;
+    });
+    first.start();
+    second.start();
+    QVERIFY(first.wait(kDeadlineMs));
+    QVERIFY(second.wait(kDeadlineMs));
+
+    QFile file(log.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 * kLines);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(CPU|GPU) Pump: \\d+$"))).size(), 2 * kLines);
+}
+
+QTEST_GUILESS_MAIN(TestModelThreads)
+#include "tst_modelthreads.moc"
