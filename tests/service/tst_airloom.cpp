@@ -1,0 +1,205 @@
+#include "simprocess.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+const QString kAirloom = QStringLiteral(AIRLOOM_PATH);
+
+struct Readings {
+    float cpu = 0;
+    float gpu = 0;
+    float fans[3] = {0, 0, 0};
+};
+
+Readings decode(const QByteArray &datagram)
+{
+    Readings readings;
+    float *fields[5] = {&readings.cpu, &readings.gpu, &readings.fans[0], &readings.fans[1], &readings.fans[2]};
+    for (int i = 0; i < 5; ++i) {
+        const quint32 bits = qFromLittleEndian<quint32>(datagram.constData() + 4 * i);
+        std::memcpy(fields[i], &bits, sizeof bits);
+    }
+    return readings;
+}
+
+// Receives the service's datagrams the way the dashboard does: on the first of the
+// four ports it can bind.
+class Receiver
+{
+public:
+    bool bind()
+    {
+        for (const quint16 port : {9724, 9725, 9726, 9727}) {
+            if (m_socket.bind(QHostAddress::LocalHost, port))
+                return true;
+        }
+        return false;
+    }
+
+    // Takes what has arrived; returns all datagrams received so far.
+    QList<QByteArray> datagrams()
+    {
+        while (m_socket.hasPendingDatagrams())
+            m_received.append(m_socket.receiveDatagram().data());
+        return m_received;
+    }
+
+private:
+    QUdpSocket m_socket;
+    QList<QByteArray> m_received;
+};
+
+QJsonObject temperatureReport(const SimProcess &sim)
+{
+    return QJsonDocument::fromJson(sim.state())
+        .object()
+        .value(QStringLiteral("controllers"))
+        .toObject()
+        .value(QStringLiteral("velmora"))
+        .toObject()
+        .value(QStringLiteral("temperatureReport"))
+        .toObject();
+}
+
+// Airloom run in the foreground against this machine, ended with the test.
+class AirloomProcess
+{
+public:
+    explicit AirloomProcess(const SimProcess &sim, const QString &program = kAirloom)
+    {
+        m_process.setProcessEnvironment(sim.childEnvironment());
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, {QStringLiteral("-e")});
+    }
+    ~AirloomProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QProcess &process() { return m_process; }
+    QByteArray output() { return m_process.readAll(); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class tst_Airloom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publishesAndReports();
+    void keepsPublishingWithoutController_data();
+    void keepsPublishingWithoutController();
+    void endsItselfWithoutGraphicsCard();
+    void quitsWithoutSensorLibrary();
+};
+
+void tst_Airloom::publishesAndReports()
+{
+    SimProcess sim({"--machine", "velmora"});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    sim.control("temp cpu 50.4");
+    sim.control("temp gpu 60.6");
+    Receiver receiver;
+    QVERIFY(receiver.bind());
+
+    AirloomProcess airloom(sim);
+    QVERIFY(airloom.process().waitForStarted(5000));
+    QTRY_VERIFY2_WITH_TIMEOUT(receiver.datagrams().size() >= 2, qPrintable(airloom.output()), 8000);
+    for (const QByteArray &datagram : receiver.datagrams()) {
+        QCOMPARE(datagram.size(), 20);
+        const Readings readings = decode(datagram);
+        QCOMPARE(readings.cpu, 50.4f);
+        QCOMPARE(readings.gpu, 60.6f);
+        for (const float rpm : readings.fans)
+            QVERIFY2(rpm > 0, qPrintable(QString::number(static_cast<double>(rpm))));
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(temperatureReport(sim).value(QStringLiteral("count")).toInt() >= 2, 5000);
+    QCOMPARE(temperatureReport(sim).value(QStringLiteral("gpu")).toInt(), 61);
+    QCOMPARE(temperatureReport(sim).value(QStringLiteral("cpu")).toInt(), 50);
+    QCOMPARE(airloom.process().state(), QProcess::Running);
+}
+
+void tst_Airloom::keepsPublishingWithoutController_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("controller unplugged") << "unplug velmora";
+    QTest::newRow("controller stalled past the lock") << "stall velmora 700";
+}
+
+void tst_Airloom::keepsPublishingWithoutController()
+{
+    QFETCH(QString, fault);
+    SimProcess sim({"--machine", "velmora"});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QCOMPARE(sim.control(fault), QStringLiteral("ok"));
+    Receiver receiver;
+    QVERIFY(receiver.bind());
+
+    AirloomProcess airloom(sim);
+    QTRY_VERIFY2_WITH_TIMEOUT(receiver.datagrams().size() >= 3, qPrintable(airloom.output()), 10000);
+    QCOMPARE(airloom.process().state(), QProcess::Running);
+    QVERIFY(decode(receiver.datagrams().last()).cpu > 0);
+}
+
+void tst_Airloom::endsItselfWithoutGraphicsCard()
+{
+    SimProcess sim({"--machine", "velmora"});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QCOMPARE(sim.control("gpu none"), QStringLiteral("ok"));
+    Receiver receiver;
+    QVERIFY(receiver.bind());
+
+    // Each cycle without the card waits a second more; the fifth ends the process.
+    AirloomProcess airloom(sim);
+    QVERIFY(airloom.process().waitForStarted(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(airloom.process().state(), QProcess::NotRunning, 20000);
+    QCOMPARE(airloom.process().exitStatus(), QProcess::CrashExit);
+
+    const QList<QByteArray> datagrams = receiver.datagrams();
+    QVERIFY(!datagrams.isEmpty());
+    QVERIFY(datagrams.size() <= 4);
+    for (const QByteArray &datagram : datagrams) {
+        const Readings readings = decode(datagram);
+        QCOMPARE(readings.gpu, 0.0f);
+        for (const float rpm : readings.fans)
+            QCOMPARE(rpm, -1.0f);
+        QVERIFY(readings.cpu > 0);
+    }
+}
+
+void tst_Airloom::quitsWithoutSensorLibrary()
+{
+    SimProcess sim({"--machine", "velmora"});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Airloom"));
+    QVERIFY(QFile::copy(kAirloom, copy));
+
+    AirloomProcess airloom(sim, copy);
+    QVERIFY(airloom.process().waitForFinished(10000));
+    QCOMPARE(airloom.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(airloom.process().exitCode(), 0);
+    const QByteArray output = airloom.output();
+    QVERIFY2(output.contains("Could not load cpuid library."), output.constData());
+    QVERIFY2(output.contains("Can't initialize the CPUID SDK"), output.constData());
+    QCOMPARE(temperatureReport(sim).value(QStringLiteral("count")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Airloom)
+#include "tst_airloom.moc"
