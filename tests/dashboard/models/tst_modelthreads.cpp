@@ -9,49 +9,72 @@
 #include "replytext.h"
 
 #include <QTemporaryDir>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
 constexpr int kDeadlineMs = 30000;
 
 // A scan thread as the platform manager runs them: a repeating timer on its own thread
-// whose handler runs one step; it ends itself when the step returns false.
-class ScanThread : public QThread
+// whose handler runs one step; the thread ends itself when the step returns false.
+// It is a std::thread running an event loop rather than a QThread: QThread::wait()
+// synchronises through Qt's own futex-based mutex, which ThreadSanitizer cannot see
+// inside the uninstrumented Qt library, so every read after a QThread::wait() would
+// be reported as a race. std::thread::join() is understood.
+class ScanThread
 {
 public:
     explicit ScanThread(std::function<bool()> step)
         : m_step(std::move(step))
     {
     }
-    ~ScanThread() override
+    ~ScanThread()
     {
-        quit();
-        wait();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
-protected:
-    void run() override
+    void start()
     {
-        QTimer timer;
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this, &timer] {
-            if (!m_step()) {
-                timer.stop();
-                exit();
-            }
+        m_thread = std::thread([this] {
+            QEventLoop loop;
+            QTimer timer;
+            timer.setInterval(1);
+            QObject::connect(&timer, &QTimer::timeout, [this, &timer, &loop] {
+                if (!m_step()) {
+                    timer.stop();
+                    loop.quit();
+                }
+            });
+            timer.start();
+            loop.exec();
+            m_done = true;
         });
-        timer.start();
-        exec();
+    }
+
+    // Waits until the thread has run its last step and joins it.
+    bool finish(int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_done && !deadline.hasExpired())
+            QTest::qWait(5);
+        if (!m_done)
+            return false;
+        m_thread.join();
+        return true;
     }
 
 private:
     std::function<bool()> m_step;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
 };
 
 // A Quenby cooler status report for a temperature (whole degrees and 1/255) and speeds.
@@ -128,7 +151,7 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     scan.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), temperatures.size(), kDeadlineMs);
-    QVERIFY(scan.wait(kDeadlineMs));
+    QVERIFY(scan.finish(kDeadlineMs));
     QCOMPARE(delivered, temperatures);
     // Each signal arrives after the reading that raised it: the 16th hot one, the first cool one.
     QCOMPARE(events, (QStringList{"over@46", "normal@51"}));
@@ -191,7 +214,7 @@ void TestModelThreads::lightingUserChangesSurviveTheScan()
     model.setBrightnessLevel(77);
     userDone = true;
 
-    QVERIFY(scan.wait(kDeadlineMs));
+    QVERIFY(scan.finish(kDeadlineMs));
     QCOMPARE(changes, 150);
     QCOMPARE(controller, (QVector<int>{10, 77, 1, 2, 3}));
     QCOMPARE(model.rgbEffect(), QStringLiteral("Starry Night"));
@@ -221,8 +244,8 @@ void TestModelThreads::logLinesFromTwoThreadsStayWhole()
     });
     first.start();
     second.start();
-    QVERIFY(first.wait(kDeadlineMs));
-    QVERIFY(second.wait(kDeadlineMs));
+    QVERIFY(first.finish(kDeadlineMs));
+    QVERIFY(second.finish(kDeadlineMs));
 
     QFile file(log.filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
