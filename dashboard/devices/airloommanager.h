@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class AppSettings;
+class LoggingModel;
+class QUdpSocket;
+
+// The dashboard's end of the service link: receives the Airloom service's sensor
+// datagrams on the first free of the loopback ports 9724 to 9727 and keeps the latest
+// readings with the time they arrived. Readings count as fresh for 7000 ms.
+//
+// A SensorDatagram is exactly 20 bytes: five little-endian IEEE 754 floats, the CPU
+// package temperature, the GPU temperature and the speeds of GPU fans 1 to 3. The
+// service marks an unknown temperature with 0 and an unknown fan with -1.0.
+//
+// Threads: the socket lives on the thread that creates the manager and is read from
+// its event loop; temperatures() and gpuFanSpeeds() are called from the cooler scan
+// thread. Each stored value is one atomic, so a reader sees every value either from
+// the older or from the newer datagram.
+class AirloomManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Milliseconds since the epoch.
+    using Clock = std::function<qint64()>;
+
+    static constexpr int kPorts[] = {9724, 9725, 9726, 9727};
+    static constexpr int kDatagramSize = 20;
+    static constexpr qint64 kFreshnessMs = 7000;
+
+    // settings gives the "UsbDebugger" flag and the data folder of the "_cpuid" log;
+    // clock defaults to the system clock.
+    explicit AirloomManager(AppSettings *settings, Clock clock = Clock());
+    ~AirloomManager() override;
+
+    // The stored temperatures; true while they are fresh. Stale readings are handed
+    // out once more and then reset to 0.
+    bool temperatures(float &cpu, float &gpu);
+    // The stored GPU fan speeds, truncated to whole RPM; true when the service knows
+    // them and they are fresh. Stale readings are reset to -1 like the temperatures.
+    bool gpuFanSpeeds(int &fan1, int &fan2, int &fan3);
+
+    // The port the receiver listens on, 0 when all four were taken.
+    int boundPort() const { return m_boundPort; }
+    LoggingModel *log() const { return m_log.get(); }
+
+private:
+    void onReadyRead();
+    void store(const QByteArray &datagram);
+    void resetReadings();
+    bool isFresh() const;
+
+    Clock m_clock;
+    std::atomic<float> m_cpuTemperature{0};
+    std::atomic<float> m_gpuTemperature{0};
+    std::atomic<float> m_gpuFanSpeed[3] = {{-1.0F}, {-1.0F}, {-1.0F}};
+    std::unique_ptr<LoggingModel> m_log;
+    QUdpSocket *m_socket;
+    std::atomic<qint64> m_lastReceived;
+    int m_boundPort = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+class CoolerModel;
+
+// Speaks to one liquid cooler controller of a Quenby machine (0D16 CPU, 0D17 GPU):
+// reads its status once a second for its cooler model, decides when the cooler counts
+// as missing (the fifth unanswered poll in a row) and when it has come back, and
+// sends the initialisation command.
+//
+// Threads: poll and decodeIntoModel run on the cooler scan thread, initCoolerUsb on a
+// device initialisation or the watchdog thread, isPresent on the main thread. The
+// presence flags are atomics; the ids are set before the scans start and kept under
+// a lock of their own. The model's detected and unDetected signals are emitted on the
+// polling thread.
+class CoolerManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Consecutive unanswered polls after which the cooler counts as missing.
+    static constexpr int kMissedPollsUndetected = 5;
+
+    explicit CoolerManager(QObject *parent = nullptr);
+    ~CoolerManager() override;
+
+    // An empty text keeps the previous id.
+    void setVid(const QString &vid);
+    void setPid(const QString &pid);
+    QString vid() const;
+    QString pid() const;
+
+    // Not owned. Until a model is bound every operation does nothing.
+    void setModel(CoolerModel *model);
+    CoolerModel *model() const { return m_model; }
+
+    // One status read: true when the cooler answers (false without a model).
+    bool isPresent();
+    void initCoolerUsb();
+    // One status read with the presence bookkeeping; the reply goes to the model.
+    void poll();
+    // Lets the model decode the reply of this tick's poll.
+    void decodeIntoModel();
+
+    // Set when the cooler answers after silence; the watchdog clears it and
+    // re-initialises the cooler.
+    bool reinitPending() const { return m_reinitPending; }
+    void setReinitPending(bool pending) { m_reinitPending = pending; }
+
+    int failCount() const { return m_failCount; }
+    bool isDetected() const { return m_detected; }
+
+private:
+    QString transact(const QByteArray &command) const;
+
+    mutable std::mutex m_idLock;
+    QString m_vid;
+    QString m_pid;
+    std::atomic<CoolerModel *> m_model{nullptr};
+    std::atomic<int> m_failCount{0};
+    std::atomic<bool> m_detected{false};
+    std::atomic<bool> m_reinitPending{false};
+};

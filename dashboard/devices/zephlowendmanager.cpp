@@ -1,0 +1,62 @@
+#include "zephlowendmanager.h"
+
+#include "airloommanager.h"
+#include "appsettings.h"
+#include "coolermodel.h"
+
+namespace {
+
+// GPU temperature thresholds (overheat, hot, warm) in degrees Celsius.
+constexpr int kGpuOverheatThreshold = 90;
+constexpr int kGpuHotThreshold = 105;
+constexpr int kGpuWarmThreshold = 90;
+
+} // namespace
+
+ZephLowEndManager::ZephLowEndManager(AppSettings *settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_serviceLink(std::make_unique<AirloomManager>(settings))
+{
+}
+
+ZephLowEndManager::~ZephLowEndManager() = default;
+
+void ZephLowEndManager::setModel(CoolerModel *gpuModel)
+{
+    m_gpuModel = gpuModel;
+}
+
+void ZephLowEndManager::applyThresholds()
+{
+    CoolerModel *gpu = m_gpuModel;
+    if (!gpu)
+        return;
+    if (m_settings->gpuOverheatThreshold() > 0)
+        gpu->setThresholds(m_settings->gpuOverheatThreshold(), m_settings->gpuRedThreshold(),
+                           m_settings->gpuYellowThreshold());
+    else
+        gpu->setThresholds(kGpuOverheatThreshold, kGpuHotThreshold, kGpuWarmThreshold);
+}
+
+void ZephLowEndManager::readServiceData()
+{
+    CoolerModel *gpu = m_gpuModel;
+    if (!gpu)
+        return;
+    int fans[3] = {-1, -1, -1};
+    const bool read = m_serviceLink->gpuFanSpeeds(fans[0], fans[1], fans[2]);
+    gpu->setFanSpeeds(read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1});
+    emit isReadCPUIDGPUFan(read);
+
+    float cpuTemperature = 0;
+    float gpuTemperature = 0;
+    if (m_serviceLink->temperatures(cpuTemperature, gpuTemperature))
+        gpu->setTemperature(m_settings->isOtherGpus() ? 0.0 : double(gpuTemperature));
+}
+
+void ZephLowEndManager::setQuenbyLite(bool quenbyLite)
+{
+    if (m_quenbyLite.exchange(quenbyLite) != quenbyLite)
+        emit quenbyLiteChanged();
+}
