@@ -1,0 +1,45 @@
+#include "powershellquery.h"
+
+#include "executablename.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+QString powerShellProgram()
+{
+    const QString fileName = executableFileName(QStringLiteral("powershell"));
+    if (QCoreApplication::instance()) {
+        const QString besideUs = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+        if (QFileInfo(besideUs).isExecutable())
+            return besideUs;
+    }
+    const QString onPath = QStandardPaths::findExecutable(fileName);
+    return onPath.isEmpty() ? fileName : onPath;
+}
+
+QString runPowerShellQuery(const QStringList &arguments, const QString &program, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QProcess process;
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(int(deadline.remainingTime()))) {
+        qDebug() << "PowerShell query could not start:" << program << process.errorString();
+        return QString();
+    }
+    if (!process.waitForFinished(int(deadline.remainingTime()))) {
+        qDebug() << "PowerShell query ran past" << timeoutMs << "ms, ending it:" << arguments.join(QLatin1Char(' '));
+        process.kill();
+        process.waitForFinished(-1);
+    } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qDebug() << "PowerShell query failed:" << arguments.join(QLatin1Char(' '))
+                 << process.readAllStandardError().trimmed();
+    }
+    QString output = QString::fromUtf8(process.readAllStandardOutput());
+    output.remove(QLatin1Char('\r'));
+    return output;
+}

@@ -1,0 +1,10 @@
+#include "programfiles.h"
+
+#include "executablename.h"
+
+#include <QDir>
+
+QString installedProgramPath(const QString &folder, const QString &programName)
+{
+    return QDir(QStringLiteral("/opt")).filePath(folder + QLatin1Char('/') + executableFileName(programName));
+}
