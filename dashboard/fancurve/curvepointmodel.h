@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QSharedPointer>
+#include <QVector>
+
+class FanCurveModel;
+
+// One point of the curve editor: temperature in °C and speed in RPM.
+struct PointData {
+    double x = 0;
+    double y = 0;
+};
+Q_DECLARE_METATYPE(PointData)
+
+// The selected fan's rising curve as the curve editor's list of points (roles 257
+// "xValue", 258 "yValue"). Moving a point moves it in the fan's curve too, subject to
+// the curve's spacing rule.
+class CurvePointModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(QVector<PointData> updateData READ updateData NOTIFY resetDataChanged)
+public:
+    enum Roles { XValueRole = Qt::UserRole + 1, YValueRole };
+
+    explicit CurvePointModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QVector<PointData> updateData() const { return m_points; }
+    QSharedPointer<FanCurveModel> curve() const { return m_curve; }
+
+    // Holds the curve for editing and shows its rising points.
+    void loadFromCurve(const QSharedPointer<FanCurveModel> &curve);
+
+    Q_INVOKABLE void addPoint(double x, double y);
+    Q_INVOKABLE void setPoint(int idx, double x, double y);
+    Q_INVOKABLE QVariant getPoint(int idx, const QString &roleName) const;
+    Q_INVOKABLE void savePoints();
+    Q_INVOKABLE void resetModel();
+
+signals:
+    void countChanged();
+    void resetDataChanged();
+
+private:
+    bool isRow(int idx) const { return idx >= 0 && idx < m_points.size(); }
+
+    QVector<PointData> m_points;
+    QSharedPointer<FanCurveModel> m_curve;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "fancurvemodel.h"
+
+// The fan curve commands of the Velmora controller. Byte layouts are in PROTOCOL.md
+// beside this file.
+namespace FanCurveCommand {
+
+constexpr quint8 kCommand = 0x20;
+constexpr quint8 kCurve = 0x05;
+constexpr quint8 kCommit = 0x09;
+constexpr quint8 kSetMode = 0x13;
+
+constexpr int kCommitKeyLength = 4;
+
+// Commit masks by platform code: bit i drives fan index i, bit 7 is always set.
+constexpr quint8 kVelmoraCommitMask = 0xDF;
+constexpr quint8 kVelmoraLiteCommitMask = 0xB8;
+constexpr quint8 kOtherCommitMask = 0x9B;
+
+// Header, mode byte, then the rising block (temperatures, RPM low byte first, setup
+// times, change rates) and the falling block (temperatures, setup times, change rates).
+QByteArray curveBytes(int fanIndex, quint8 mode, const FanCurve &rising, const FanCurve &falling);
+// Seven points of temperature 0, RPM 0, setup time 1 and change rate 1.
+FanCurve neutralCurve();
+QByteArray setModeBytes(quint8 mode);
+QByteArray commitBytes(quint8 fanMask, const QByteArray &confirmationKey);
+quint8 commitFanMask(int platformCode);
+
+// Every byte as "0x" and two upper-case digits followed by ",", then "0x00".
+QString text(const QByteArray &bytes);
+
+} // namespace FanCurveCommand

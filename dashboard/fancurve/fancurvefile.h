@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class DeviceFanCurveModel;
+
+// The fan curve profile files and the tool state file.
+//
+// A profile ("FanCurve") describes up to six fans by name; each fan has a "Rising"
+// section (Temperatures, RPM, SetupTime, ChangeRate) and a "Falling" section
+// (Temperatures, SetupTime, ChangeRate), each a comma-separated list of seven
+// decimal integers. The tool state ("FanCurveTool") holds "Mode" and
+// "LastActiveProfile".
+namespace FanCurveFile {
+
+// The fan index of a fan name ("GPU_FAN1" 0 ... "CPU_FAN3" 5), -1 for any other.
+int fanIndexOf(const QString &fanName);
+QString fanNameOf(int fanIndex);
+
+struct ReadResult {
+    bool opened = false;
+    // No XML error, and every fan the file names was read in full.
+    bool complete = false;
+};
+
+// Reads the fans a file describes into the model (".xml" is appended to a path
+// lacking it). A section that is malformed, has the wrong number of values, values
+// outside the allowed ranges or temperatures that do not rise leaves that curve of
+// the fan as it was; other fans are still read.
+ReadResult loadCurveFile(QString path, DeviceFanCurveModel &model);
+
+// The profile document of the model's rising curves; the falling sections repeat the
+// rising temperatures, setup times and change rates.
+QByteArray profileDocument(const DeviceFanCurveModel &model);
+
+struct ToolState {
+    int mode = -1;                // the last "Mode" that is a decimal integer
+    bool hasLastActiveProfile = false;
+    QString lastActiveProfile;    // the text of the last "LastActiveProfile"
+};
+
+// False when the file cannot be opened.
+bool readToolState(const QString &path, ToolState *state);
+QByteArray toolStateDocument(int mode, const QString &lastActiveProfile);
+
+// Writes through a temporary file that replaces the old one only when complete, so
+// an interrupted save leaves the old file or the new one, never a part.
+bool writeFileAtomically(const QString &path, const QByteArray &contents);
+
+} // namespace FanCurveFile
