@@ -2,6 +2,7 @@
 
 #include "sectionsettingsmodel.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,19 @@ QString SettingsInfoManager::runPowerShellQuery(const QStringList &arguments) co
     return ::runPowerShellQuery(arguments, m_powerShellProgram, m_queryTimeoutMs);
 }
 
+bool SettingsInfoManager::waitForCollection(int timeoutMs)
+{
+    return m_thread.wait(QDeadlineTimer(timeoutMs));
+}
+
 void SettingsInfoManager::getSystemInfo()
+{
+    collectAndPublish();
+    if (QThread::currentThread() == &m_thread)
+        m_thread.quit();
+}
+
+void SettingsInfoManager::collectAndPublish()
 {
     if (loadCache()) {
         publishSections(m_cachedMap);

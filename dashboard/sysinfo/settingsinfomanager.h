@@ -39,8 +39,11 @@ public:
 
     // The model that receives the sections; its completedFetchData() follows ours.
     void setSectionModel(SectionSettingsModel *model);
-    // Moves the manager to its worker thread, where getSystemInfo() runs at once.
+    // Moves the manager to its worker thread, where getSystemInfo() runs at once; the
+    // thread ends with the collection.
     void start();
+    // Waits at most timeoutMs for the collection started by start() to end.
+    bool waitForCollection(int timeoutMs);
 
     QString runPowerShellQuery(const QStringList &arguments) const;
     QString cacheFilePath() const { return m_cacheFilePath; }
@@ -53,6 +56,7 @@ signals:
     void completedFetchData();
 
 private:
+    void collectAndPublish();
     bool loadCache();
     void collectSystemInfo();
     void publishSections(const SystemInfoMap &map);
