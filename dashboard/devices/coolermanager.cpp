@@ -11,6 +11,8 @@ const QByteArray kCoolerSelector = QByteArrayLiteral("FF00");
 const QByteArray kStatusCommand = QByteArrayLiteral("0x01,0x3F");
 const QByteArray kInitCommand = QByteArrayLiteral("0x01,0x3F,0x10,0xFF");
 constexpr qint32 kReportLength = 64;
+// A status report starts with the status command's own bytes.
+const QString kStatusReplyStart = QStringLiteral("01 3F");
 
 } // namespace
 
@@ -97,8 +99,11 @@ void CoolerManager::poll()
             emit model->unDetected(model->deviceType());
     }
 
+    // Anything but a status report (noise, another command's answer) still shows the
+    // cooler is there, but carries no values: the model then records a read failure,
+    // as for a silent cooler, instead of decoding noise into temperatures.
     const QString simplified = reply.simplified();
-    if (!simplified.isEmpty())
+    if (simplified.startsWith(kStatusReplyStart))
         model->setCoolerReply(simplified);
 }
 

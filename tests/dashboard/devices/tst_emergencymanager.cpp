@@ -1,0 +1,246 @@
+// The emergency manager with a lighting manager and an in-process emulated lighting
+// controller: reason priorities, the command each leaves on the controller, the
+// both-failed mode on its own thread, abnormal cooling, reapplying and clean-up.
+
+#include "emergencymanager.h"
+#include "inprocessmachine.h"
+#include "lightingmanager.h"
+#include "lightingmodel.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kDeadlineMs = 5000;
+
+const QString kWarningPrefix = QStringLiteral("0x01,0x8F,0x00,0x00,0x00,0x02,0x02");
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+}
+
+// The warning pattern of each warning command the controller took, in order (the
+// end command is pattern 0).
+QList<int> warningsSent(InProcessMachine &machine)
+{
+    QList<int> patterns;
+    for (const QString &command : machine.recentCommands("lighting")) {
+        if (!command.startsWith(kWarningPrefix))
+            continue;
+        const QStringList bytes = command.split(QLatin1Char(','));
+        patterns << (bytes.size() > 7 ? bytes.at(7).toInt(nullptr, 16) : 0);
+    }
+    return patterns;
+}
+
+} // namespace
+
+class tst_EmergencyManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void reasonsByPriority_data();
+    void reasonsByPriority();
+    void bothCoolersMissing();
+    void abnormalCoolingAndItsEnd();
+    void sameAbnormalReportTwiceEvaluatesOnce();
+    void reapplyResendsTheWarningOnShow_data();
+    void reapplyResendsTheWarningOnShow();
+    void withoutALightingManagerOnlyDecides();
+    void failedModeLeavesNoThreadBehind();
+
+private:
+    std::unique_ptr<InProcessMachine> m_machine;
+    std::unique_ptr<LightingModel> m_model;
+    std::unique_ptr<LightingManager> m_lighting;
+    std::unique_ptr<EmergencyManager> m_emergency;
+};
+
+void tst_EmergencyManager::init()
+{
+    m_machine = std::make_unique<InProcessMachine>(SimMachine::Kind::Quenby);
+    QVERIFY2(m_machine->started(), qPrintable(m_machine->error()));
+    m_model = std::make_unique<LightingModel>(QStringLiteral("Static"), QColor(10, 20, 30), 100);
+    m_lighting = std::make_unique<LightingManager>();
+    m_lighting->setModel(m_model.get());
+    m_lighting->initLighting();
+    m_emergency = std::make_unique<EmergencyManager>();
+    m_emergency->setLightingManager(m_lighting.get());
+}
+
+void tst_EmergencyManager::cleanup()
+{
+    m_emergency.reset();
+    m_lighting.reset();
+    m_model.reset();
+    m_machine.reset();
+}
+
+void tst_EmergencyManager::reasonsByPriority_data()
+{
+    // Events: "cpu+" CPU cooler missing, "cpu-" back; "gpu+", "gpu-"; "heat+", "heat-".
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("sent");   // patterns sent, in order
+    QTest::newRow("overheating") << QStringList{"heat+"} << 2 << QList<int>{3};
+    QTest::newRow("overheating reported twice") << QStringList{"heat+", "heat+"} << 2 << QList<int>{3};
+    QTest::newRow("overheating ends") << QStringList{"heat+", "heat-"} << 4 << QList<int>{3, 0};
+    QTest::newRow("GPU cooler before overheating") << QStringList{"gpu+", "heat+"} << 1 << QList<int>{1};
+    QTest::newRow("GPU cooler back, overheating left")
+        << QStringList{"gpu+", "heat+", "gpu-"} << 2 << QList<int>{1, 3};
+    QTest::newRow("CPU cooler replaces overheating") << QStringList{"heat+", "cpu+"} << 0 << QList<int>{3, 2};
+    QTest::newRow("CPU cooler missing alone") << QStringList{"cpu+"} << 0 << QList<int>{2};
+    QTest::newRow("CPU cooler back") << QStringList{"cpu+", "cpu-"} << 4 << QList<int>{2, 0};
+    QTest::newRow("all clear twice sends one end") << QStringList{"gpu+", "gpu-", "gpu-"} << 4 << QList<int>{1, 0};
+    QTest::newRow("nothing wrong") << QStringList{"gpu-", "heat-"} << 4 << QList<int>{};
+}
+
+void tst_EmergencyManager::reasonsByPriority()
+{
+    QFETCH(QStringList, events);
+    QFETCH(int, status);
+    QFETCH(QList<int>, sent);
+    for (const QString &event : events) {
+        const bool on = event.endsWith(QLatin1Char('+'));
+        if (event.startsWith(QLatin1String("cpu")))
+            m_emergency->setCpuUndetected(on);
+        else if (event.startsWith(QLatin1String("gpu")))
+            m_emergency->setGpuUndetected(on);
+        else
+            m_emergency->setOverheat(on);
+    }
+    QCOMPARE(m_emergency->status(), status);
+    QCOMPARE(warningsSent(*m_machine), sent);
+    QCOMPARE(m_machine->lightingWarning(), sent.isEmpty() ? 0 : sent.last());
+    QCOMPARE(m_emergency->isActive(), status != EmergencyManager::kNoReason);
+}
+
+void tst_EmergencyManager::bothCoolersMissing()
+{
+    m_emergency->setGpuUndetected(true);
+    m_emergency->setCpuUndetected(true);
+    QCOMPARE(m_emergency->mode(), EmergencyManager::kBothFailedMode);
+    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    m_emergency->evaluate();
+    m_emergency->setOverheat(true);
+    QCOMPARE(m_emergency->status(), 1);   // not changed while both have failed
+
+    // One cooler back: the thread ends, the warning is ended and the other cooler shows.
+    m_emergency->setGpuUndetected(false);
+    QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
+    QCOMPARE(warningsSent(*m_machine), (QList<int>{1, 4, 0, 2}));
+    QCOMPARE(m_emergency->status(), 0);
+
+    m_emergency->setCpuUndetected(false);
+    m_emergency->setOverheat(false);
+    QCOMPARE(m_machine->lightingWarning(), 0);
+}
+
+void tst_EmergencyManager::abnormalCoolingAndItsEnd()
+{
+    m_emergency->onAbnormal(true);
+    QCOMPARE(m_emergency->mode(), EmergencyManager::kBothFailedMode);
+    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    QCOMPARE(m_emergency->status(), EmergencyManager::kNoReason);
+
+    m_emergency->onAbnormal(false);
+    QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
+    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(warningsSent(*m_machine), (QList<int>{4, 0}));
+}
+
+void tst_EmergencyManager::sameAbnormalReportTwiceEvaluatesOnce()
+{
+    m_emergency->onAbnormal(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    m_emergency->onAbnormal(true);
+    QCOMPARE(warningsSent(*m_machine), QList<int>{4});
+
+    // A cleared report that comes twice ends the warning once.
+    m_emergency->onAbnormal(false);
+    m_emergency->onAbnormal(false);
+    QCOMPARE(warningsSent(*m_machine), (QList<int>{4, 0}));
+}
+
+void tst_EmergencyManager::reapplyResendsTheWarningOnShow_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("pattern");   // -1: nothing to resend
+    QTest::newRow("overheating") << QStringLiteral("heat") << 3;
+    QTest::newRow("both failed") << QStringLiteral("abnormal") << 4;
+    QTest::newRow("nothing wrong") << QString() << -1;
+}
+
+void tst_EmergencyManager::reapplyResendsTheWarningOnShow()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, pattern);
+    if (cause == QLatin1String("heat"))
+        m_emergency->setOverheat(true);
+    else if (cause == QLatin1String("abnormal"))
+        m_emergency->onAbnormal(true);
+    if (pattern >= 0)
+        QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), pattern, kDeadlineMs);
+
+    // The controller was away and lost the pattern; it comes back and is set up again.
+    m_machine->server().withMachine([](SimMachine &m) {
+        m.lighting()->write(m.lighting()->interfaces().back().number,
+                            SimBytes{0x01, 0x8f, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00});
+        return 0;
+    });
+    const int sentBefore = warningsSent(*m_machine).size();
+    m_emergency->reapply();
+    QCOMPARE(m_machine->lightingWarning(), pattern < 0 ? 0 : pattern);
+    QCOMPARE(warningsSent(*m_machine).size(), sentBefore + (pattern < 0 ? 0 : 1));
+}
+
+void tst_EmergencyManager::withoutALightingManagerOnlyDecides()
+{
+    EmergencyManager emergency;
+    emergency.setOverheat(true);
+    QCOMPARE(emergency.status(), 2);
+    QVERIFY(emergency.isActive());
+    QCOMPARE(m_machine->lightingWarning(), 0);
+
+    // Given a lighting manager later, the end of the warning still goes out.
+    m_lighting->runEmergency(EmergencyManager::warningCommand(EmergencyManager::Overheat));
+    emergency.setLightingManager(m_lighting.get());
+    emergency.stop();
+    QCOMPARE(m_machine->lightingWarning(), 0);
+    QVERIFY(!emergency.isActive());
+}
+
+void tst_EmergencyManager::failedModeLeavesNoThreadBehind()
+{
+    // Warm up, so that threads Qt keeps for itself already exist.
+    m_emergency->onAbnormal(true);
+    m_emergency->onAbnormal(false);
+    const int threads = threadCount();
+
+    for (int i = 0; i < 20; ++i) {
+        m_emergency->setCpuUndetected(true);
+        m_emergency->setGpuUndetected(true);
+        if (i % 2 == 0)
+            QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+        m_emergency->setCpuUndetected(false);
+        m_emergency->setGpuUndetected(false);
+        QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
+    }
+    QCOMPARE(m_machine->lightingWarning(), 0);
+    // A joined thread may still take a moment to leave the process.
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+
+    // Destroyed in the middle of a both-failed mode: its thread is joined.
+    m_emergency->onAbnormal(true);
+    m_emergency.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+}
+
+QTEST_GUILESS_MAIN(tst_EmergencyManager)
+#include "tst_emergencymanager.moc"
