@@ -18,6 +18,18 @@
 #include <functional>
 #include <thread>
 
+// Qt is not built with ThreadSanitizer. Its posted-event queue and the queued-call events
+// that carry signals to the main thread are guarded by Qt's own futex-based mutex, which
+// ThreadSanitizer cannot see, so the copies and allocations Qt makes there (memcpy,
+// memmove, operator new called from libQt5Core) would be reported as races against the
+// main thread taking the event. This mode ignores the memory accesses of such calls
+// when they come from a library that is not instrumented; every access made by our own
+// code, the models included, is still checked, and locking still counts.
+extern "C" const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
 namespace {
 
 constexpr int kDeadlineMs = 30000;
@@ -122,22 +134,12 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     QVector<int> delivered;
     QStringList events;
     int fanUpdates = 0;
-    connect(&model, &CoolerModel::dataTempChanged, this, [&](int t) {
-        delivered << t;
-        // The user interface reads everything while the scan thread goes on writing.
-        QCOMPARE(model.listTempValue().toList().size(), CoolerModel::kHistoryLength);
-        QVERIFY(model.isHot() || model.isWarm() || model.isNorm());
-        QVERIFY(model.maxTempValue() >= model.minTempValue());
-        QVERIFY(fans.data(fans.index(0), FanModel::RpmRole).toInt() >= -1);
-    });
+    connect(&model, &CoolerModel::dataTempChanged, this, [&](int t) { delivered << t; });
     connect(&model, &CoolerModel::overHeat, this,
             [&](DeviceType::Type) { events << QStringLiteral("over@%1").arg(delivered.size()); });
     connect(&model, &CoolerModel::noOverHeat, this,
             [&](DeviceType::Type) { events << QStringLiteral("normal@%1").arg(delivered.size()); });
-    connect(&fans, &QAbstractItemModel::dataChanged, this, [&] {
-        ++fanUpdates;
-        QVERIFY(fans.get(1).value(QStringLiteral("rpm")).toInt() >= -1);
-    });
+    connect(&fans, &QAbstractItemModel::dataChanged, this, [&] { ++fanUpdates; });
 
     int next = 0;
     ScanThread scan([&] {
@@ -150,12 +152,39 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     });
     scan.start();
 
-    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), temperatures.size(), kDeadlineMs);
+    // A reader thread reads everything, all the time, while the scan thread writes; the
+    // main thread takes the queued signals meanwhile.
+    std::atomic<bool> stopReading{false};
+    std::atomic<int> badReads{0};
+    std::thread reader([&] {
+        while (!stopReading) {
+            // Each read is whole; two reads may straddle a reading, so each is checked alone.
+            const double current = model.currentTemperature();
+            const bool ok = model.listTempValue().toList().size() == CoolerModel::kHistoryLength
+                            && (current == 0 || temperatures.contains(int(current)))
+                            && !model.isWarm()  // no reading lies in the warm band
+                            && model.maxTempValue() >= model.minTempValue()
+                            && model.currentTempValue() >= 0
+                            && model.aioPumpRPM() <= 2000u + uint(temperatures.size())
+                            && fans.data(fans.index(0), FanModel::RpmRole).toInt() >= -1
+                            && fans.get(1).value(QStringLiteral("rpm")).toInt() >= -1
+                            && fans.rowCount() == 3;
+            if (!ok)
+                ++badReads;
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(delivered.size() == temperatures.size()
+                                 && fanUpdates == 2 * temperatures.size(),
+                             kDeadlineMs);
+    stopReading = true;
+    reader.join();
+    QCOMPARE(badReads.load(), 0);
     QVERIFY(scan.finish(kDeadlineMs));
+    QCOMPARE(delivered.size(), temperatures.size());
+    QCOMPARE(fanUpdates, 2 * temperatures.size());
     QCOMPARE(delivered, temperatures);
     // Each signal arrives after the reading that raised it: the 16th hot one, the first cool one.
     QCOMPARE(events, (QStringList{"over@46", "normal@51"}));
-    QTRY_COMPARE_WITH_TIMEOUT(fanUpdates, 2 * temperatures.size(), kDeadlineMs);
     QCOMPARE(model.currentTempValue(), temperatures.last());
     QCOMPARE(model.aioPumpRPM(), 2000u + uint(temperatures.size()));
     QCOMPARE(fans.rpm(0), 1000 + temperatures.size());
