@@ -17,6 +17,9 @@
 namespace {
 
 const QString kHomepageUrl = QStringLiteral("https://www.vorlant.com/pellix-dashboard");
+// The key the Velmora controller firmware expects with every fan curve commit.
+const QByteArray kDefaultFanCurveCommitKey = QByteArray::fromHex("564C4D52");
+
 const QString kDefaultServerUrl = QStringLiteral("https://download.vorlant.com/software/Pellix_Dashboard");
 
 // The debugger switch is read as Windows reads it into a 16-byte buffer: a longer
@@ -126,6 +129,10 @@ void AppSettings::load()
         m_gpuThresholdYellow = intValue(read(QStringLiteral("GPU_YellowColor")), 0);
         m_gpuThresholdRed = intValue(read(QStringLiteral("GPU_RedColor")), 0);
         m_gpuThresholdOverheat = intValue(read(QStringLiteral("GPU_OverHeating")), 0);
+
+        const QByteArray commitKey =
+            QByteArray::fromHex(read(QStringLiteral("FanCurveCommitKey")).toString().trimmed().toLatin1());
+        m_fanCurveCommitKey = commitKey.size() == 4 ? commitKey : kDefaultFanCurveCommitKey;
     }
 
     const std::unique_ptr<QSettings> native = openNativeStore(m_nativeStoreFile);

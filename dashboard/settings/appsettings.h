@@ -78,6 +78,10 @@ public:
     int gpuRedThreshold() const;
     int gpuYellowThreshold() const;
 
+    // The four-byte confirmation key the Velmora controller requires with a fan curve
+    // commit: "FanCurveCommitKey" in the settings file, eight hexadecimal digits.
+    QByteArray fanCurveCommitKey() const { return m_fanCurveCommitKey; }
+
     // True when the settings file of the last load() could not be read.
     bool settingsFileUnreadable() const { return m_settingsFileUnreadable; }
 
@@ -134,4 +138,5 @@ private:
     int m_systemValue = 0;
     bool m_isOtherGpus = false;
     bool m_settingsFileUnreadable = false;
+    QByteArray m_fanCurveCommitKey;
 };
