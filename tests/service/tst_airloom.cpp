@@ -1,6 +1,7 @@
 #include "simprocess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
@@ -80,6 +81,7 @@ public:
     {
         m_process.setProcessEnvironment(sim.childEnvironment());
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setWorkingDirectory(m_workingDirectory.path());
         m_process.start(program, {QStringLiteral("-e")});
     }
     ~AirloomProcess()
@@ -91,6 +93,7 @@ public:
     QByteArray output() { return m_process.readAll(); }
 
 private:
+    QTemporaryDir m_workingDirectory;
     QProcess m_process;
 };
 
@@ -133,6 +136,10 @@ void tst_Airloom::publishesAndReports()
     QCOMPARE(temperatureReport(sim).value(QStringLiteral("gpu")).toInt(), 61);
     QCOMPARE(temperatureReport(sim).value(QStringLiteral("cpu")).toInt(), 50);
     QCOMPARE(airloom.process().state(), QProcess::Running);
+
+    // The service works from its own folder, wherever it was started.
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(airloom.process().processId())).canonicalFilePath(),
+             QFileInfo(kAirloom).canonicalPath());
 }
 
 void tst_Airloom::keepsPublishingWithoutController_data()
