@@ -23,6 +23,13 @@ QString lines(const QStringList &texts)
     return output;
 }
 
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 // "Select-Object" prints a property as a table: a blank line, the header, dashes
 // under it, the row, and two blank lines. Numbers are right-aligned to the header.
 QString table(const QStringList &headers, const QStringList &values, bool rightAligned)
@@ -34,8 +41,8 @@ QString table(const QStringList &headers, const QStringList &values, bool rightA
         dashCells << QString(width, QLatin1Char('-'));
         valueCells << (rightAligned ? values.at(i).rightJustified(width) : values.at(i).leftJustified(width));
     }
-    return lines({QString(), headerCells.join(QLatin1Char(' ')).trimmed(), dashCells.join(QLatin1Char(' ')),
-                  valueCells.join(QLatin1Char(' ')).trimmed(), QString(), QString()});
+    return lines({QString(), withoutTrailingBlanks(headerCells.join(QLatin1Char(' '))), dashCells.join(QLatin1Char(' ')),
+                  withoutTrailingBlanks(valueCells.join(QLatin1Char(' '))), QString(), QString()});
 }
 
 QString groupedMegabytes(quint64 bytes)
