@@ -1,6 +1,5 @@
 #include "zephlowendmanager.h"
 
-#include "airloommanager.h"
 #include "appsettings.h"
 #include "coolermodel.h"
 
@@ -13,10 +12,11 @@ constexpr int kGpuWarmThreshold = 90;
 
 } // namespace
 
-ZephLowEndManager::ZephLowEndManager(AppSettings *settings, QObject *parent)
+ZephLowEndManager::ZephLowEndManager(AppSettings *settings, AirloomManager::Clock serviceLinkClock,
+                                     QObject *parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_serviceLink(std::make_unique<AirloomManager>(settings))
+    , m_serviceLink(std::make_unique<AirloomManager>(settings, std::move(serviceLinkClock)))
 {
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "airloommanager.h"
+
 #include <QObject>
 
 #include <atomic>
 #include <memory>
 
-class AirloomManager;
 class AppSettings;
 class CoolerModel;
 
@@ -20,8 +21,10 @@ class ZephLowEndManager : public QObject
     Q_OBJECT
 public:
     // settings gives the thresholds, "isOtherGpus" (settled before the scans start)
-    // and the service link's log configuration.
-    explicit ZephLowEndManager(AppSettings *settings, QObject *parent = nullptr);
+    // and the service link's log configuration; serviceLinkClock is the service
+    // link's clock (the system clock by default).
+    explicit ZephLowEndManager(AppSettings *settings, AirloomManager::Clock serviceLinkClock = {},
+                               QObject *parent = nullptr);
     ~ZephLowEndManager() override;
 
     // Not owned.
