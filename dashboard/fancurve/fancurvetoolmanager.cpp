@@ -1,0 +1,428 @@
+#include "fancurvetoolmanager.h"
+
+#include "appsettings.h"
+#include "curvepointmodel.h"
+#include "devicefancurvemodel.h"
+#include "fancollections.h"
+#include "fancurvecommands.h"
+#include "fancurvefile.h"
+#include "fanmodel.h"
+#include "lumiskmanager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QThread>
+
+namespace {
+
+const QString kQuietPreset = QStringLiteral("quietmode.xml");
+const QString kBalancedPreset = QStringLiteral("balancemode.xml");
+// Firmware from this version on holds the quiet and balanced curves itself.
+const QString kHardwareProfileFirmware = QStringLiteral("0.6.0");
+
+constexpr int kCurvePause = 100;
+constexpr int kCommitPause = 500;
+constexpr int kModePause = 100;
+constexpr int kResetRpm = 2100;
+
+// A profile is a file of the profile folder: a name that leads elsewhere is refused.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QVector<QPoint> resetPoints(int firstTemperature)
+{
+    QVector<QPoint> points;
+    for (int i = 0; i < kFanCurvePoints; ++i)
+        points.append(QPoint(firstTemperature + 5 * i, kResetRpm));
+    return points;
+}
+
+} // namespace
+
+FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &applicationDirectory,
+                                         Pause pause, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_applicationDirectory(applicationDirectory)
+    , m_pause(std::move(pause))
+    , m_fanCurveModel(QSharedPointer<DeviceFanCurveModel>::create())
+    , m_selectedDeviceIndex(settings->systemValue() == kVelmoraLiteCode ? 3 : 0)
+    , m_dataDirectory(settings->dataDirectory())
+    , m_pointModel(new CurvePointModel(this))
+    , m_fanCollections(new FanCollections(this))
+    , m_ixenLEFanModels(new FanModel(this))
+    , m_ixenLEFanModelsCPUGroup(new FanModel(this))
+    , m_ixenLEFanModelsGPUGroup(new FanModel(this))
+{
+    setupDataDirectory();
+
+    DeviceFanCurveModel *model = m_fanCurveModel.data();
+    connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::loadCurves);
+    connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::refreshPointModel);
+    connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::saveToolState);
+    connect(this, &FanCurveToolManager::selectedDeviceIndexChanged, this, &FanCurveToolManager::refreshPointModel);
+    connect(model, &DeviceFanCurveModel::dataChanged, this, &FanCurveToolManager::saveProfile);
+    connect(this, &FanCurveToolManager::currentProfileChanged, this, &FanCurveToolManager::loadCurves);
+    connect(this, &FanCurveToolManager::currentProfileChanged, this, &FanCurveToolManager::refreshPointModel);
+    connect(this, &FanCurveToolManager::currentProfileChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
+    connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
+    connect(settings, &AppSettings::systemValueChanged, this, &FanCurveToolManager::isIxenLowEndChanged);
+
+    loadToolState();
+    // A stored mode equal to the initial one loads nothing through the setter, yet an
+    // upload needs the curves of the mode in force.
+    if (!m_curvesLoaded)
+        loadCurves();
+}
+
+FanCurveToolManager::FanCurveToolManager()
+    : FanCurveToolManager(AppSettings::instance(), QCoreApplication::applicationDirPath())
+{
+}
+
+FanCurveToolManager::~FanCurveToolManager() = default;
+
+FanCurveToolManager::Pause FanCurveToolManager::defaultPause()
+{
+    return [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
+}
+
+void FanCurveToolManager::setSelectedDeviceIndex(int index)
+{
+    if (m_selectedDeviceIndex == index)
+        return;
+    m_selectedDeviceIndex = index;
+    emit selectedDeviceIndexChanged();
+}
+
+void FanCurveToolManager::setCurrentProfile(const QString &profile)
+{
+    if (m_currentProfile == profile)
+        return;
+    m_currentProfile = profile;
+    emit currentProfileChanged();
+}
+
+QString FanCurveToolManager::lastActiveProfile() const
+{
+    return m_fanCurveModel->hardwarePresetName();
+}
+
+bool FanCurveToolManager::isIxenLowEnd() const
+{
+    return m_settings->systemValue() == kVelmoraLiteCode;
+}
+
+QObject *FanCurveToolManager::pointModelObject() const
+{
+    return m_pointModel;
+}
+
+QObject *FanCurveToolManager::fanCollectionsObject() const
+{
+    return m_fanCollections;
+}
+
+QObject *FanCurveToolManager::ixenLEFanModels() const
+{
+    return m_ixenLEFanModels;
+}
+
+QObject *FanCurveToolManager::ixenLEFanModelsCPUGroup() const
+{
+    return m_ixenLEFanModelsCPUGroup;
+}
+
+QObject *FanCurveToolManager::ixenLEFanModelsGPUGroup() const
+{
+    return m_ixenLEFanModelsGPUGroup;
+}
+
+QString FanCurveToolManager::defaultsDirectory() const
+{
+    return m_dataDirectory + QStringLiteral("/data/defaults/");
+}
+
+QString FanCurveToolManager::advancesDirectory() const
+{
+    return m_dataDirectory + QStringLiteral("/data/advances/");
+}
+
+QString FanCurveToolManager::toolStatePath() const
+{
+    return m_dataDirectory + QStringLiteral("/fancurvetool.xml");
+}
+
+QString FanCurveToolManager::installedPresetDirectory() const
+{
+    // An installation keeps the presets beside the program's folder; a build beside the program.
+    const QString beside = m_applicationDirectory + QStringLiteral("/../data/defaults/");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return m_applicationDirectory + QStringLiteral("/data/defaults/");
+}
+
+void FanCurveToolManager::setupDataDirectory()
+{
+    QDir().mkpath(defaultsDirectory());
+    const QString installed = installedPresetDirectory();
+    for (const QString &preset : {kQuietPreset, kBalancedPreset}) {
+        QFile::remove(defaultsDirectory() + preset);
+        QFile::copy(installed + preset, defaultsDirectory() + preset);
+    }
+
+    // Seeded once, so that the user's edits survive restarts and reinstallations.
+    if (!QFileInfo(advancesDirectory()).isDir()) {
+        QDir().mkpath(advancesDirectory());
+        const QDir seeds(m_applicationDirectory + QStringLiteral("/data/advances/"));
+        for (const QString &name : seeds.entryList(QDir::Files))
+            QFile::copy(seeds.filePath(name), advancesDirectory() + name);
+    }
+    loadProfileList();
+}
+
+void FanCurveToolManager::loadProfileList()
+{
+    m_profiles = QDir(advancesDirectory())
+                     .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    m_currentProfile = m_profiles.isEmpty() ? QString() : m_profiles.first();
+    m_currentProfileIndex = m_profiles.isEmpty() ? -1 : 0;
+}
+
+void FanCurveToolManager::loadToolState()
+{
+    FanCurveFile::ToolState state;
+    if (!FanCurveFile::readToolState(toolStatePath(), &state))
+        return;
+    QString name;
+    if (state.hasLastActiveProfile) {
+        const int found = m_profiles.indexOf(state.lastActiveProfile);
+        m_currentProfileIndex = found < 0 ? 0 : found;
+        if (m_currentProfileIndex < m_profiles.size())
+            name = m_profiles.at(m_currentProfileIndex);
+    }
+    m_currentProfile = name;
+    m_fanCurveModel->setHardwarePresetName(m_currentProfile);
+    m_fanCurveModel->setHardwareMode(state.mode);
+    m_fanCurveModel->setCurrentMode(state.mode);
+}
+
+bool FanCurveToolManager::loadCurves()
+{
+    m_curvesLoaded = true;
+    // The quiet curves stand in for any fan that the chosen file does not describe.
+    FanCurveFile::loadCurveFile(defaultsDirectory() + kQuietPreset, *m_fanCurveModel);
+
+    QString path = defaultsDirectory();
+    const int mode = m_fanCurveModel->currentMode();
+    const bool custom = mode == DeviceFanCurveModel::CustomMode && isPlainFileName(m_currentProfile);
+    if (mode == DeviceFanCurveModel::QuietMode)
+        path += kQuietPreset;
+    else if (mode == DeviceFanCurveModel::BalancedMode)
+        path += kBalancedPreset;
+    else if (custom)
+        path = advancesDirectory() + m_currentProfile;
+    m_currentProfileDamaged = false;
+    if (!QFileInfo::exists(path))
+        return false;
+    const FanCurveFile::ReadResult read = FanCurveFile::loadCurveFile(path, *m_fanCurveModel);
+    if (custom && !read.complete) {
+        qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
+        m_currentProfileDamaged = true;
+    }
+    return read.opened;
+}
+
+void FanCurveToolManager::refreshPointModel()
+{
+    if (m_fanCurveModel->currentMode() != DeviceFanCurveModel::CustomMode)
+        return;
+    const QSharedPointer<FanCurveModel> curve = m_fanCurveModel->curveAt(m_selectedDeviceIndex);
+    if (curve)
+        m_pointModel->loadFromCurve(curve);
+}
+
+bool FanCurveToolManager::saveProfile()
+{
+    if (!isPlainFileName(m_currentProfile))
+        return false;
+    const QString path = advancesDirectory() + m_currentProfile;
+    if (m_currentProfileDamaged && QFileInfo::exists(path)) {
+        // Keep what the user had before it is written over with the curves now in use.
+        const QString kept = path + QStringLiteral(".bad");
+        QFile::remove(kept);
+        if (!QFile::copy(path, kept)) {
+            qWarning() << "Fan curve profile" << path << "could not be kept aside; it is left as it is";
+            return false;
+        }
+        qWarning() << "Fan curve profile" << path << "was damaged; its old contents are kept in" << kept;
+    }
+    if (!FanCurveFile::writeFileAtomically(path, FanCurveFile::profileDocument(*m_fanCurveModel))) {
+        qWarning() << "Fan curve profile" << path << "could not be written";
+        return false;
+    }
+    m_currentProfileDamaged = false;
+    return true;
+}
+
+void FanCurveToolManager::saveToolState()
+{
+    const QByteArray document = FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
+                                                                m_fanCurveModel->hardwarePresetName());
+    if (!FanCurveFile::writeFileAtomically(toolStatePath(), document))
+        qWarning() << "Fan curve tool state" << toolStatePath() << "could not be written";
+}
+
+void FanCurveToolManager::setDevice(LumiskManager *device)
+{
+    m_device = device;
+    if (device)
+        device->setFanCurveModel(m_fanCurveModel.data());
+}
+
+void FanCurveToolManager::preparePlatform()
+{
+    m_selectedDeviceIndex = m_fanCollections->setupFanCollections(isIxenLowEnd());
+}
+
+bool FanCurveToolManager::send(const QString &commandText)
+{
+    return m_device->sendCommand(commandText);
+}
+
+bool FanCurveToolManager::applySettings()
+{
+    if (!m_device)
+        return false;
+    DeviceFanCurveModel *model = m_fanCurveModel.data();
+    const int mode = model->currentMode();
+    if (mode < DeviceFanCurveModel::QuietMode || mode > DeviceFanCurveModel::CustomMode) {
+        qWarning() << "No cooling mode chosen; nothing sent";
+        return false;
+    }
+    model->setHardwareStateChange(true);
+
+    const QString firmware = m_device->firmwareVersion();
+    // Compared as text, character by character, as the firmware's own tools do.
+    const bool hardwareSupport = firmware >= kHardwareProfileFirmware;
+    const bool custom = mode == DeviceFanCurveModel::CustomMode;
+
+    bool result = true;
+    if (!hardwareSupport || custom) {
+        result = sendSoftwareProfile();
+        qDebug() << "Send Fan Curve software profile" << (result ? "successfully" : "failed");
+        if (!result) {
+            // The controller runs what it ran before; the hardware mode and the active
+            // profile keep saying so.
+            model->setHardwareStateChange(false);
+            return false;
+        }
+        syncToolState();
+    }
+
+    if (hardwareSupport) {
+        const QString command = model->modeCommandText();
+        const bool modeSet = send(command);
+        result = result && modeSet;
+        m_pause(kModePause);
+        // A custom upload already runs once committed, so it is recorded even when
+        // the mode command goes unanswered.
+        if (modeSet || custom)
+            syncToolState();
+        else
+            model->setHardwareStateChange(false);
+        qDebug() << "Firmware Version:" << firmware << ", setFanCurveModeCommand =" << command
+                 << ", Result =" << result;
+        m_device->setModePendingFlag(true);
+        return custom ? true : result;
+    }
+
+    model->setHardwareStateChange(false);
+    return result;
+}
+
+bool FanCurveToolManager::sendSoftwareProfile()
+{
+    const bool velmoraLite = isIxenLowEnd();
+    bool allSent = true;
+    for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
+        // The Velmora Lite drives no GPU fans: they get the neutral curve.
+        const bool neutral = velmoraLite && fan <= 2;
+        if (!neutral && !m_fanCurveModel->curveAt(fan)->isSendable()) {
+            qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; the upload is not committed";
+            allSent = false;
+            continue;
+        }
+        allSent = send(m_fanCurveModel->curveCommandText(fan, neutral)) && allSent;
+        m_pause(kCurvePause);
+    }
+    if (!allSent)
+        return false;
+    const QByteArray commit = FanCurveCommand::commitBytes(FanCurveCommand::commitFanMask(m_settings->systemValue()),
+                                                           m_settings->fanCurveCommitKey());
+    const bool committed = send(FanCurveCommand::text(commit));
+    m_pause(kCommitPause);
+    return committed;
+}
+
+void FanCurveToolManager::syncToolState()
+{
+    DeviceFanCurveModel *model = m_fanCurveModel.data();
+    switch (model->currentMode()) {
+    case DeviceFanCurveModel::QuietMode:
+        model->setHardwareMode(DeviceFanCurveModel::QuietMode);
+        break;
+    case DeviceFanCurveModel::BalancedMode:
+        model->setHardwareMode(DeviceFanCurveModel::BalancedMode);
+        break;
+    default:
+        model->setHardwareMode(DeviceFanCurveModel::CustomMode);
+        model->setHardwarePresetName(m_currentProfile);
+        m_currentProfileIndex = m_profiles.indexOf(m_currentProfile);
+        emit currentProfileIndexChanged();
+        break;
+    }
+    emit lastActiveProfileChanged();
+    saveToolState();
+}
+
+void FanCurveToolManager::applyHardwareMode(int mode)
+{
+    m_fanCurveModel->setCurrentMode(mode);
+    m_fanCurveModel->setHardwareMode(mode);
+    m_fanCurveModel->setHardwareStateChange(false);
+}
+
+bool FanCurveToolManager::resetProfile()
+{
+    if (m_currentProfile.isEmpty())
+        return false;
+    for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan)
+        m_fanCurveModel->curveAt(fan)->resetCurvePoints(resetPoints(fan <= 2 ? 50 : 65));
+    const bool saved = saveProfile();
+    refreshPointModel();
+    return saved;
+}
+
+QVariant FanCurveToolManager::getBaseLine(int deviceIndex) const
+{
+    const bool gpu = deviceIndex >= 0 && deviceIndex <= 2;
+    const QVariantList line = gpu ? QVariantList{QPoint(0, 0), QPoint(30, 500), QPoint(80, 2100), QPoint(100, 2100)}
+                                  : QVariantList{QPoint(0, 0), QPoint(45, 500), QPoint(95, 2100), QPoint(100, 2100)};
+    return line;
+}
+
+QStringList FanCurveToolManager::fanLabels() const
+{
+    if (isIxenLowEnd())
+        return {QStringLiteral("CPU 1"), QStringLiteral("CPU 2"), QStringLiteral("SYS FAN")};
+    return {QStringLiteral("GPU 1"), QStringLiteral("GPU 2"), QStringLiteral("CPU 1"), QStringLiteral("CPU 2"),
+            QStringLiteral("GPU 3")};
+}
