@@ -18,6 +18,7 @@ struct Instance {
     bool initialized = false;
     std::vector<Device> devices;
     std::string sensorName;
+    CpuidStandin::SimulatorLink simulator;
 };
 
 enum Identifier : unsigned int {
@@ -57,7 +58,7 @@ void refresh(void *inst)
     Instance *instance = static_cast<Instance *>(inst);
     if (!instance || !instance->initialized)
         return;
-    std::vector<Device> devices = CpuidStandin::readDevices();
+    std::vector<Device> devices = CpuidStandin::readDevices(instance->simulator);
     CpuidStandin::carryMinimumAndMaximum(instance->devices, &devices);
     instance->devices = std::move(devices);
 }

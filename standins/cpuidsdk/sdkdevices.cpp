@@ -1,6 +1,6 @@
 #include "sdkdevices.h"
 
-#include "simclient.h"
+#include "simwire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -234,11 +236,52 @@ std::vector<Device> devicesFromHwmon(const std::string &hwmonRoot, const std::st
     return devices;
 }
 
-std::vector<Device> readDevices()
+SimulatorLink::~SimulatorLink()
+{
+    close();
+}
+
+void SimulatorLink::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+SimulatorLink::Answer SimulatorLink::ask(std::string *reply)
+{
+    if (m_fd < 0)
+        m_fd = SimWire::connectTo(SimWire::socketPath());
+    if (m_fd < 0)
+        return Answer::None;
+    char type = 0;
+    std::vector<uint8_t> payload;
+    const SimWire::Receive received = SimWire::send(m_fd, SimWire::kControl, "sensors")
+        ? SimWire::receive(m_fd, kSimulatorTimeoutMs, &type, &payload)
+        : SimWire::Receive::Closed;
+    if (received != SimWire::Receive::Message || type != SimWire::kControlReply) {
+        close();
+        return received == SimWire::Receive::Closed ? Answer::Closed : Answer::None;
+    }
+    reply->assign(payload.begin(), payload.end());
+    return Answer::Reply;
+}
+
+bool SimulatorLink::sensors(std::string *reply)
+{
+    const bool wasConnected = m_fd >= 0;
+    const Answer answer = ask(reply);
+    // A machine that was restarted closed the old connection.
+    if (answer == Answer::Closed && wasConnected)
+        return ask(reply) == Answer::Reply;
+    return answer == Answer::Reply;
+}
+
+std::vector<Device> readDevices(SimulatorLink &link)
 {
     if (std::getenv("PELLIX_SIM_SOCKET")) {
         std::string reply;
-        if (!SimClient::control("sensors", &reply, kSimulatorTimeoutMs))
+        if (!link.sensors(&reply))
             return {};
         return devicesFromSimulator(reply);
     }

@@ -41,9 +41,30 @@ std::vector<Device> devicesFromSimulator(const std::string &sensorsText);
 // named after its vendor, with a sensor "GPU" and its fans.
 std::vector<Device> devicesFromHwmon(const std::string &hwmonRoot, const std::string &cpuinfoPath);
 
+// A connection to the virtual machine kept from one reading to the next.
+class SimulatorLink
+{
+public:
+    SimulatorLink() = default;
+    ~SimulatorLink();
+    SimulatorLink(const SimulatorLink &) = delete;
+    SimulatorLink &operator=(const SimulatorLink &) = delete;
+
+    // The machine's "sensors" answer; false when no machine answers in time. A
+    // connection the machine has closed is opened again once.
+    bool sensors(std::string *reply);
+
+private:
+    enum class Answer { Reply, Closed, None };
+    Answer ask(std::string *reply);
+    void close();
+
+    int m_fd = -1;
+};
+
 // The virtual machine's sensors when PELLIX_SIM_SOCKET is set (none when it does
 // not answer), the system's hwmon otherwise.
-std::vector<Device> readDevices();
+std::vector<Device> readDevices(SimulatorLink &link);
 
 // Carries the lowest and highest values seen so far over from the previous reading
 // of the same device and sensor names.

@@ -35,10 +35,16 @@ Readings decode(const QByteArray &datagram)
 }
 
 // Receives the service's datagrams the way the dashboard does: on the first of the
-// four ports it can bind.
+// four ports it can bind. Other programs on this machine may send to these ports as
+// well, so only datagrams carrying the CPU temperature the test pinned count.
 class Receiver
 {
 public:
+    explicit Receiver(float cpuTemperature)
+        : m_cpuTemperature(cpuTemperature)
+    {
+    }
+
     bool bind()
     {
         for (const quint16 port : {9724, 9725, 9726, 9727}) {
@@ -51,12 +57,16 @@ public:
     // Takes what has arrived; returns all datagrams received so far.
     QList<QByteArray> datagrams()
     {
-        while (m_socket.hasPendingDatagrams())
-            m_received.append(m_socket.receiveDatagram().data());
+        while (m_socket.hasPendingDatagrams()) {
+            const QByteArray datagram = m_socket.receiveDatagram().data();
+            if (datagram.size() == 20 && decode(datagram).cpu == m_cpuTemperature)
+                m_received.append(datagram);
+        }
         return m_received;
     }
 
 private:
+    float m_cpuTemperature;
     QUdpSocket m_socket;
     QList<QByteArray> m_received;
 };
@@ -117,7 +127,7 @@ void tst_Airloom::publishesAndReports()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     sim.control("temp cpu 50.4");
     sim.control("temp gpu 60.6");
-    Receiver receiver;
+    Receiver receiver(50.4f);
     QVERIFY(receiver.bind());
 
     AirloomProcess airloom(sim);
@@ -155,13 +165,13 @@ void tst_Airloom::keepsPublishingWithoutController()
     SimProcess sim({"--machine", "velmora"});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QCOMPARE(sim.control(fault), QStringLiteral("ok"));
-    Receiver receiver;
+    QCOMPARE(sim.control("temp cpu 47.25"), QStringLiteral("ok"));
+    Receiver receiver(47.25f);
     QVERIFY(receiver.bind());
 
     AirloomProcess airloom(sim);
     QTRY_VERIFY2_WITH_TIMEOUT(receiver.datagrams().size() >= 3, qPrintable(airloom.output()), 10000);
     QCOMPARE(airloom.process().state(), QProcess::Running);
-    QVERIFY(decode(receiver.datagrams().last()).cpu > 0);
 }
 
 void tst_Airloom::endsItselfWithoutGraphicsCard()
@@ -169,7 +179,8 @@ void tst_Airloom::endsItselfWithoutGraphicsCard()
     SimProcess sim({"--machine", "velmora"});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QCOMPARE(sim.control("gpu none"), QStringLiteral("ok"));
-    Receiver receiver;
+    QCOMPARE(sim.control("temp cpu 46.75"), QStringLiteral("ok"));
+    Receiver receiver(46.75f);
     QVERIFY(receiver.bind());
 
     // Each cycle without the card waits a second more; the fifth ends the process.
@@ -178,15 +189,15 @@ void tst_Airloom::endsItselfWithoutGraphicsCard()
     QTRY_COMPARE_WITH_TIMEOUT(airloom.process().state(), QProcess::NotRunning, 20000);
     QCOMPARE(airloom.process().exitStatus(), QProcess::CrashExit);
 
+    // Four full cycles; the fifth ends before it sends anything.
+    QCOMPARE(temperatureReport(sim).value(QStringLiteral("count")).toInt(), 4);
     const QList<QByteArray> datagrams = receiver.datagrams();
-    QVERIFY(!datagrams.isEmpty());
-    QVERIFY(datagrams.size() <= 4);
+    QCOMPARE(datagrams.size(), 4);
     for (const QByteArray &datagram : datagrams) {
         const Readings readings = decode(datagram);
         QCOMPARE(readings.gpu, 0.0f);
         for (const float rpm : readings.fans)
             QCOMPARE(rpm, -1.0f);
-        QVERIFY(readings.cpu > 0);
     }
 }
 

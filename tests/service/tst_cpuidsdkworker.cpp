@@ -3,6 +3,7 @@
 #include "sensordatagram.h"
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -289,14 +290,20 @@ void tst_CpuidSdkWorker::datagramsToTheFourPorts()
     const QByteArray expected = harness.worker->readings().toBytes();
     QCOMPARE(expected.size(), 20);
 
+    // Other programs may send to these ports too; exactly one of ours reaches each.
     for (const auto &socket : receivers) {
-        QTRY_VERIFY_WITH_TIMEOUT(socket->hasPendingDatagrams(), 2000);
-        QByteArray payload(static_cast<int>(socket->pendingDatagramSize()), '\0');
-        QHostAddress sender;
-        socket->readDatagram(payload.data(), payload.size(), &sender);
-        QCOMPARE(payload, expected);
-        QCOMPARE(sender, QHostAddress(QHostAddress::LocalHost));
-        QVERIFY(!socket->hasPendingDatagrams());
+        QByteArrayList ours;
+        const auto receive = [&] {
+            while (socket->hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = socket->receiveDatagram();
+                QCOMPARE(datagram.senderAddress().toIPv4Address(),
+                         QHostAddress(QHostAddress::LocalHost).toIPv4Address());
+                if (datagram.data() == expected)
+                    ours.append(datagram.data());
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((receive(), !ours.isEmpty()), 2000);
+        QCOMPARE(ours.size(), 1);
     }
 }
 
