@@ -43,6 +43,7 @@ private slots:
     void readsTheVirtualMachine();
     void followsTheGraphicsCard();
     void noMachineMeansNoDevices();
+    void readsARestartedMachine();
     void outOfRangeIndexesFail();
 
 private:
@@ -122,6 +123,22 @@ void tst_CpuidSdkStandin::noMachineMeansNoDevices()
     QCOMPARE(m_sdk->numberOfDevices(), 0);
     QCOMPARE(m_sdk->deviceName(0), nullptr);
     QVERIFY(!read(*m_sdk, 0, 0, kTemperature).ok);
+}
+
+void tst_CpuidSdkStandin::readsARestartedMachine()
+{
+    m_sdk->refreshInformation();
+    QCOMPARE(m_sdk->numberOfDevices(), 2);
+
+    const std::string socket = m_server->socketPath();
+    m_server.reset();
+    m_server = std::make_unique<SimServer>(std::make_unique<SimMachine>(SimMachine::Kind::Velmora), socket);
+    std::string error;
+    QVERIFY2(m_server->start(&error), error.c_str());
+    m_server->control("gpu none");
+
+    m_sdk->refreshInformation();
+    QCOMPARE(m_sdk->numberOfDevices(), 1);
 }
 
 void tst_CpuidSdkStandin::outOfRangeIndexesFail()
