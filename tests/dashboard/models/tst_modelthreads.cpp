@@ -18,24 +18,37 @@
 #include <functional>
 #include <thread>
 
-// Qt is not built with ThreadSanitizer. Its posted-event queue and the queued-call events
-// that carry signals to the main thread are guarded by Qt's own futex-based mutex, which
-// ThreadSanitizer cannot see, so the copies and allocations Qt makes there (memcpy,
-// memmove, operator new called from libQt5Core) would be reported as races against the
-// main thread taking the event. This mode ignores the memory accesses of such calls
-// when they come from a library that is not instrumented; every access made by our own
-// code, the models included, is still checked, and locking still counts.
+// Qt is not built with ThreadSanitizer. Its posted-event queue, which carries queued
+// signals to the main thread, is guarded by Qt's own futex-based mutex, invisible to
+// ThreadSanitizer, so what happens to an event on both sides of that queue would be
+// reported as races between the emitting and the receiving thread:
+// - the copies and allocations Qt makes inside libQt5Core (memcpy, memmove, operator
+//   new): ignore_noninstrumented_modules leaves out memory accesses of such calls made
+//   from a library that is not instrumented;
+// - the copy of each signal argument made on the emitting thread by QMetaType::create
+//   and its destruction on the receiving thread by QMetaType::destroy (the copy and
+//   destroy helpers are instantiated in our code, so the first option does not cover
+//   them): the two suppressions below name exactly these calls.
+// Every other access of our own code, the models included, is still checked, and
+// locking still counts.
 extern "C" const char *__tsan_default_options()
 {
     return "ignore_noninstrumented_modules=1";
+}
+
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "race:QMetaType::create\n"
+           "race:QMetaType::destroy\n";
 }
 
 namespace {
 
 constexpr int kDeadlineMs = 30000;
 
-// A scan thread as the platform manager runs them: a repeating timer on its own thread
-// whose handler runs one step; the thread ends itself when the step returns false.
+// A scan thread as the platform manager runs them, only faster: a repeating timer on its
+// own thread whose handler runs one step; the thread ends itself when the step returns
+// false.
 // It is a std::thread running an event loop rather than a QThread: QThread::wait()
 // synchronises through Qt's own futex-based mutex, which ThreadSanitizer cannot see
 // inside the uninstrumented Qt library, so every read after a QThread::wait() would
@@ -58,7 +71,7 @@ public:
         m_thread = std::thread([this] {
             QEventLoop loop;
             QTimer timer;
-            timer.setInterval(1);
+            timer.setInterval(0);
             QObject::connect(&timer, &QTimer::timeout, [this, &timer, &loop] {
                 if (!m_step()) {
                     timer.stop();
@@ -126,10 +139,10 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     CoolerModel model(0);
     model.setFanModel(&fans);
 
-    // 30 cool readings, 20 hot ones (overheating at the 16th), 30 cool ones again.
+    // 300 cool readings, 20 hot ones (overheating at the 16th), 300 cool ones again.
     QVector<int> temperatures;
-    for (int i = 0; i < 80; ++i)
-        temperatures << (i >= 30 && i < 50 ? 70 + i % 3 : 40 + i % 7);
+    for (int i = 0; i < 620; ++i)
+        temperatures << (i >= 300 && i < 320 ? 70 + i % 3 : 40 + i % 7);
 
     QVector<int> delivered;
     QStringList events;
@@ -184,7 +197,7 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     QCOMPARE(fanUpdates, 2 * temperatures.size());
     QCOMPARE(delivered, temperatures);
     // Each signal arrives after the reading that raised it: the 16th hot one, the first cool one.
-    QCOMPARE(events, (QStringList{"over@46", "normal@51"}));
+    QCOMPARE(events, (QStringList{"over@316", "normal@321"}));
     QCOMPARE(model.currentTempValue(), temperatures.last());
     QCOMPARE(model.aioPumpRPM(), 2000u + uint(temperatures.size()));
     QCOMPARE(fans.rpm(0), 1000 + temperatures.size());
