@@ -21,8 +21,6 @@ namespace {
 
 const QString kQuietPreset = QStringLiteral("quietmode.xml");
 const QString kBalancedPreset = QStringLiteral("balancemode.xml");
-// Firmware from this version on holds the quiet and balanced curves itself.
-const QString kHardwareProfileFirmware = QStringLiteral("0.6.0");
 
 constexpr int kCurvePause = 100;
 constexpr int kCommitPause = 500;
@@ -310,8 +308,8 @@ bool FanCurveToolManager::applySettings()
     model->setHardwareStateChange(true);
 
     const QString firmware = m_device->firmwareVersion();
-    // Compared as text, character by character, as the firmware's own tools do.
-    const bool hardwareSupport = firmware >= kHardwareProfileFirmware;
+    // The same decision as the Lumisk manager's, which reads the mode back.
+    const bool hardwareSupport = m_device->isSupportHwProfile();
     const bool custom = mode == DeviceFanCurveModel::CustomMode;
 
     bool result = true;

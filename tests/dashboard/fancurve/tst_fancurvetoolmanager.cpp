@@ -383,6 +383,7 @@ void TestFanCurveToolManager::applySettings_data()
     };
 
     QTest::newRow("quiet on hardware profiles") << "0.6.2" << 3 << 0 << QStringList{"0x20,0x13"} << "quiet" << true;
+    QTest::newRow("quiet on firmware 0.10.0") << "0.10.0" << 3 << 0 << QStringList{"0x20,0x13"} << "quiet" << true;
     QTest::newRow("balanced on hardware profiles") << "0.6.0" << 3 << 1 << QStringList{"0x20,0x13,0x01"} << "balanced"
                                                    << true;
     QTest::newRow("custom on hardware profiles") << "1.0.0" << 3 << 2
