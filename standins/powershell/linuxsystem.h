@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -65,9 +66,8 @@ public:
     QVector<DisplayAdapter> displayAdapters() const;
     QVector<Disk> solidStateDisks() const;  // NVMe, or not rotational
 
-    QString path(const QString &relative) const;
-
 private:
+    QString path(const QString &relative) const;
     QByteArray readFile(const QString &relative) const;
     QString readText(const QString &relative) const;
     QString cpuInfoField(const QString &name) const;

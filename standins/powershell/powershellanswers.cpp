@@ -65,7 +65,7 @@ QString windowsSystemType(const QString &machine)
     return QStringLiteral("X86-based PC");
 }
 
-QString systemInfo(const LinuxSystem &system)
+QString systemInfoText(const LinuxSystem &system)
 {
     QStringList out{QString()};
     auto add = [&out](const QString &label, const QString &value) {
@@ -207,7 +207,7 @@ bool cards(const LinuxSystem &system, const VirtualMachineSensors &virtualMachin
     return true;
 }
 
-QString storage(const LinuxSystem &system)
+QString storageText(const LinuxSystem &system)
 {
     QStringList out;
     const QVector<LinuxSystem::Disk> disks = system.solidStateDisks();
@@ -244,9 +244,9 @@ PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSyste
     auto known = [](const QString &output) { return PowerShellAnswer{true, output, QString()}; };
 
     if (arguments == systemInfo())
-        return known(systemInfo(system));
+        return known(systemInfoText(system));
     if (arguments == storage())
-        return known(storage(system));
+        return known(storageText(system));
     const QString noMachine = QStringLiteral("the virtual machine named by PELLIX_SIM_SOCKET does not answer");
     if (arguments == videoControllerNames() || arguments == videoControllerPnpIds()) {
         QVector<Card> found;

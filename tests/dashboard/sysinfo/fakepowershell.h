@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -13,26 +14,23 @@ class FakePowerShell
 public:
     FakePowerShell()
     {
+        // The answers are files named after the MD5 sum of the argument list, so one
+        // call costs a few processes only.
         writeFile(program(),
                   "#!/bin/sh\n"
                   "dir='" + m_dir.path().toUtf8() + "'\n"
-                  "current=\"$dir/current.$$\"\n"
-                  "printf '%s\\037' \"$@\" > \"$current\"\n"
-                  "{ cat \"$current\"; printf '\\036'; } >> \"$dir/calls\"\n"
-                  "for args in \"$dir\"/q*.args; do\n"
-                  "  [ -e \"$args\" ] || break\n"
-                  "  if cmp -s \"$current\" \"$args\"; then\n"
-                  "    rm -f \"$current\"\n"
-                  "    query=${args%.args}\n"
-                  "    if [ -e \"$query.hold\" ]; then\n"
-                  "      while [ ! -e \"$dir/released\" ]; do sleep 0.02; done\n"
-                  "    fi\n"
-                  "    cat \"$query.out\"\n"
-                  "    if [ -e \"$query.hang\" ]; then echo $$ > \"$dir/hung.pid\"; exec sleep 60; fi\n"
-                  "    exit 0\n"
+                  "printf '%s\\037' \"$@\" >> \"$dir/calls\"\n"
+                  "printf '\\036' >> \"$dir/calls\"\n"
+                  "set -- $(printf '%s\\037' \"$@\" | md5sum)\n"
+                  "query=\"$dir/q$1\"\n"
+                  "if [ -e \"$query.out\" ]; then\n"
+                  "  if [ -e \"$query.hold\" ]; then\n"
+                  "    while [ ! -e \"$dir/released\" ]; do sleep 0.02; done\n"
                   "  fi\n"
-                  "done\n"
-                  "rm -f \"$current\"\n"
+                  "  cat \"$query.out\"\n"
+                  "  if [ -e \"$query.hang\" ]; then echo $$ > \"$dir/hung.pid\"; exec sleep 60; fi\n"
+                  "  exit 0\n"
+                  "fi\n"
                   "if [ -e \"$dir/any.out\" ]; then cat \"$dir/any.out\"; exit 0; fi\n"
                   "echo 'fake powershell: nothing recorded for this query' >&2\n"
                   "exit 1\n");
@@ -52,8 +50,7 @@ public:
     void answerWhenReleased(const QStringList &arguments, const QByteArray &output)
     {
         record(arguments, output, false);
-        writeFile(m_dir.filePath(QStringLiteral("q%1.hold").arg(m_answers.indexOf(arguments), 3, 10, QLatin1Char('0'))),
-                  QByteArray());
+        writeFile(answerBase(arguments) + QStringLiteral(".hold"), QByteArray());
     }
     void release() { writeFile(m_dir.filePath(QStringLiteral("released")), QByteArray()); }
 
@@ -93,18 +90,18 @@ private:
             file.write(bytes);
     }
 
-    void record(const QStringList &arguments, const QByteArray &output, bool hangs)
+    QString answerBase(const QStringList &arguments) const
     {
-        int index = m_answers.indexOf(arguments);
-        if (index < 0) {
-            index = m_answers.size();
-            m_answers.append(arguments);
-        }
-        const QString base = m_dir.filePath(QStringLiteral("q%1").arg(index, 3, 10, QLatin1Char('0')));
         QByteArray argumentBytes;
         for (const QString &argument : arguments)
             argumentBytes += argument.toUtf8() + '\x1f';
-        writeFile(base + QStringLiteral(".args"), argumentBytes);
+        const QByteArray sum = QCryptographicHash::hash(argumentBytes, QCryptographicHash::Md5).toHex();
+        return m_dir.filePath(QStringLiteral("q") + QString::fromLatin1(sum));
+    }
+
+    void record(const QStringList &arguments, const QByteArray &output, bool hangs)
+    {
+        const QString base = answerBase(arguments);
         writeFile(base + QStringLiteral(".out"), output);
         QFile::remove(base + QStringLiteral(".hold"));
         if (hangs)
@@ -114,5 +111,4 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QList<QStringList> m_answers;
 };

@@ -1,6 +1,10 @@
 #include "linuxsystem.h"
 #include "powershellanswers.h"
 #include "powershellqueries.h"
+#include "sectionsettingsmodel.h"
+#include "settingsinfomanager.h"
+#include "settingsitem.h"
+#include "settingsmodel.h"
 #include "simprocess.h"
 #include "systeminfoparser.h"
 
@@ -176,6 +180,7 @@ private slots:
     void unknownQueriesFail();
 
     void answersOnThisMachine();
+    void dashboardPageFromTheStandIn();
 
     void graphicsAdaptersOfTheVirtualMachine_data();
     void graphicsAdaptersOfTheVirtualMachine();
@@ -353,6 +358,51 @@ void TestPowerShellStandIn::answersOnThisMachine()
         singleQueryValue(productText(runStandIn(queryOf("Processor").arguments).output), queryOf("Processor"));
     QVERIFY2(processor.endsWith(QStringLiteral(", %1 Logical Processor(s)").arg(sysconf(_SC_NPROCESSORS_CONF))),
              qPrintable(processor));
+}
+
+void TestPowerShellStandIn::dashboardPageFromTheStandIn()
+{
+    QTemporaryDir cacheDir;
+    qputenv("PELLIX_POWERSHELL_ROOT", m_pellix.path().toUtf8());
+    SectionSettingsModel model;
+    {
+        SettingsInfoManager manager(QStringLiteral(POWERSHELL_STANDIN),
+                                    cacheDir.filePath(QStringLiteral("SystemInformation.json")));
+        manager.setSectionModel(&model);
+        manager.start();
+        QVERIFY(manager.waitForCollection(60000));
+    }
+    qunsetenv("PELLIX_POWERSHELL_ROOT");
+    QCoreApplication::sendPostedEvents();
+
+    QStringList page;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int i = 0; i < model.items(row)->rowCount(); ++i)
+            page << model.items(row)->item(i)->title() + QStringLiteral(": ") + model.items(row)->item(i)->data();
+    }
+    QCOMPARE(page, (QStringList{
+                       "OS Name: Debian GNU/Linux 12 (bookworm)",
+                       "Version: 12 N/A Build 6.1.0-18-amd64",
+                       "OS Build: 6.1.0-18-amd64",
+                       "Experience: Windows Feature Experience Pack (N/A)",
+                       "System Name: pellix-test",
+                       "System Manufacturer: Vorlant",
+                       "System Model: Pellix V1",
+                       "System SKU: PX-V1-5080-64",
+                       "System Serial Number: VL2509A00417",
+                       "BIOS Version/Date: American Megatrends International, LLC. 1.07, 10/02/2025",
+                       "Microcode Revision: 0xB40401A",
+                       "Secure Boot State: On",
+                       "Processor: AMD Ryzen 9 9950X 16-Core Processor, 5752 MHz, 2 Core(s), 4 Logical Processor(s)",
+                       "Installed RAM: 64 GB",
+                       "Speed: 5600 MT/s",
+                       "GPU Name: NVIDIA GeForce RTX 4070 SUPER",
+                       "GPU Memory: 12 GB",
+                       "Model: Samsung SSD 990 PRO 2TB",
+                       "Size: 2000.4 GB",
+                       "Model: CT1000MX500SSD1",
+                       "Size: 1000.2 GB",
+                   }));
 }
 
 void TestPowerShellStandIn::graphicsAdaptersOfTheVirtualMachine_data()
