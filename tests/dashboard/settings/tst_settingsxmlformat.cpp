@@ -44,6 +44,7 @@ private slots:
     void unreadableDocumentsFail_data();
     void unreadableDocumentsFail();
     void worksThroughQSettings();
+    void failedWriteLeavesTheOldFileWhole();
 };
 
 void TestSettingsXmlFormat::writesTheGoldenLayout()
@@ -171,6 +172,31 @@ void TestSettingsXmlFormat::worksThroughQSettings()
     QCOMPARE(settings.value(QStringLiteral("UsbDebugger")).toString(), QStringLiteral("true"));
     QCOMPARE(settings.value(QStringLiteral("usbdebugger")).toString(), QStringLiteral("false"));
     QCOMPARE(settings.value(QStringLiteral("SoftwareUpdate/LastCheckDate")).toDate(), QDate(2026, 2, 9));
+}
+
+void TestSettingsXmlFormat::failedWriteLeavesTheOldFileWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("PellixDashboard.xml"));
+    {
+        QSettings settings(path, SettingsXmlFormat::format());
+        settings.setValue(QStringLiteral("SoftwareUpdate/SystemValue"), 3);
+    }
+    const QByteArray before = readFile(path);
+    QVERIFY(before.contains("SystemValue"));
+
+    {
+        // The writer gives up at the value it cannot turn into text, half way through.
+        QSettings settings(path, SettingsXmlFormat::format());
+        settings.setAtomicSyncRequired(true);
+        settings.setValue(QStringLiteral("A"), 1);
+        settings.setValue(QStringLiteral("B"), QRect(1, 2, 3, 4));
+        settings.sync();
+        QVERIFY(settings.status() != QSettings::NoError);
+    }
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PellixDashboard.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsXmlFormat)
