@@ -330,11 +330,25 @@ void TestSettingsInfoManager::destructionDuringCollectionEndsIt()
 
 void TestSettingsInfoManager::runPowerShellQueryUsesTheManagersProgram()
 {
+    // Device detection asks for the graphics cards on the GUI thread while the
+    // collection runs on the worker thread.
     Fixture f;
-    f.fake.answer(PowerShellQueries::videoControllerNames(), "NVIDIA GeForce RTX 4070 SUPER\r\nMicrosoft Basic Display Adapter\r\n");
-    const SettingsInfoManager manager(f.fake.program(), f.cacheFile());
+    recordWindowsMachine(f.fake, recorded("systeminfo.txt"));
+    f.fake.answerWhenReleased(PowerShellQueries::systemInfo(), recorded("systeminfo.txt"));
+    f.fake.answer(PowerShellQueries::videoControllerNames(),
+                  "NVIDIA GeForce RTX 4070 SUPER\r\nMicrosoft Basic Display Adapter\r\n");
+    QSignalSpy completed(&f.model, &SectionSettingsModel::completedFetchData);
+    SettingsInfoManager manager(f.fake.program(), f.cacheFile());
+    manager.setSectionModel(&f.model);
+    manager.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.fake.calls().isEmpty(), kCollectionTimeoutMs);
+
     QCOMPARE(manager.runPowerShellQuery(PowerShellQueries::videoControllerNames()),
              QStringLiteral("NVIDIA GeForce RTX 4070 SUPER\nMicrosoft Basic Display Adapter\n"));
+    f.fake.release();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, kCollectionTimeoutMs);
+    QVERIFY(manager.waitForCollection(kCollectionTimeoutMs));
+    QCOMPARE(f.fake.calls().count(PowerShellQueries::videoControllerNames()), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsInfoManager)
