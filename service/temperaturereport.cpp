@@ -2,8 +2,6 @@
 
 #include "hidtransport.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int kHighestByte = 255;
