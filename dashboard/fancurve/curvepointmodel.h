@@ -32,7 +32,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QVector<PointData> updateData() const { return m_points; }
-    QSharedPointer<FanCurveModel> curve() const { return m_curve; }
 
     // Holds the curve for editing and shows its rising points.
     void loadFromCurve(const QSharedPointer<FanCurveModel> &curve);

@@ -71,7 +71,6 @@ public:
     int currentProfileIndex() const { return m_currentProfileIndex; }
     QString lastActiveProfile() const;
     bool isIxenLowEnd() const;
-    QString dataDirectory() const { return m_dataDirectory; }
 
     Q_INVOKABLE bool applySettings();
     Q_INVOKABLE bool resetProfile();
