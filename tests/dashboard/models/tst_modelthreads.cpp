@@ -18,30 +18,6 @@
 #include <functional>
 #include <thread>
 
-// Qt is not built with ThreadSanitizer. Its posted-event queue, which carries queued
-// signals to the main thread, is guarded by Qt's own futex-based mutex, invisible to
-// ThreadSanitizer, so what happens to an event on both sides of that queue would be
-// reported as races between the emitting and the receiving thread:
-// - the copies and allocations Qt makes inside libQt5Core (memcpy, memmove, operator
-//   new): ignore_noninstrumented_modules leaves out memory accesses of such calls made
-//   from a library that is not instrumented;
-// - the copy of each signal argument made on the emitting thread by QMetaType::create
-//   and its destruction on the receiving thread by QMetaType::destroy (the copy and
-//   destroy helpers are instantiated in our code, so the first option does not cover
-//   them): the two suppressions below name exactly these calls.
-// Every other access of our own code, the models included, is still checked, and
-// locking still counts.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-
-extern "C" const char *__tsan_default_suppressions()
-{
-    return "race:QMetaType::create\n"
-           "race:QMetaType::destroy\n";
-}
-
 namespace {
 
 constexpr int kDeadlineMs = 30000;
