@@ -103,8 +103,13 @@ void EmergencyManager::evaluate()
         leaveFailedMode = !bothFailed && m_mode != kNormalMode;
     }
     if (bothFailed) {
-        if (!m_failedTimer || !m_failedThread)
+        if (!m_failedTimer || !m_failedThread) {
             startFailedMode();
+        } else {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_failedCommandSent)
+                resendUnansweredLocked();
+        }
         return;
     }
     if (leaveFailedMode)
@@ -120,20 +125,50 @@ void EmergencyManager::evaluate()
     }
 
     if (m_status == kNoReason) {
-        if (m_lightingManager && m_active)
-            m_lightingManager->stopEmergency(kEndCommand);
+        if (m_active)
+            endLocked();
+        else
+            resendUnansweredLocked();
         m_active = false;
         m_currentCommand.clear();
         return;
     }
 
     const QString command = warningCommand(m_status);
-    if (m_currentCommand == command)
+    if (m_currentCommand == command) {
+        resendUnansweredLocked();
         return;
+    }
     m_currentCommand = command;
-    if (m_lightingManager && m_mode == kNormalMode)
-        m_lightingManager->runEmergency(command);
+    if (m_mode == kNormalMode)
+        runLocked(command);
     m_active = true;
+}
+
+void EmergencyManager::runLocked(const QString &command)
+{
+    if (!m_lightingManager)
+        return;
+    m_lastSent = command;
+    m_lastSentAnswered = m_lightingManager->runEmergency(command);
+}
+
+void EmergencyManager::endLocked()
+{
+    if (!m_lightingManager)
+        return;
+    m_lastSent = kEndCommand;
+    m_lastSentAnswered = m_lightingManager->stopEmergency(kEndCommand);
+}
+
+void EmergencyManager::resendUnansweredLocked()
+{
+    if (m_lastSentAnswered || m_lastSent.isEmpty())
+        return;
+    if (m_lastSent == kEndCommand)
+        endLocked();
+    else
+        runLocked(m_lastSent);
 }
 
 void EmergencyManager::startFailedMode()
@@ -160,7 +195,7 @@ void EmergencyManager::onCPUAndGPUFailedTimeout()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_lightingManager && m_mode == kBothFailedMode && !m_failedCommandSent) {
-        m_lightingManager->runEmergency(kBothFailedCommand);
+        runLocked(kBothFailedCommand);
         m_failedCommandSent = true;
     }
 }
@@ -187,8 +222,8 @@ void EmergencyManager::stopFailedTimer()
 
     std::lock_guard<std::mutex> guard(m_lock);
     // The both-failed pattern is ended like any other warning once its cause is gone.
-    if (m_failedCommandSent && m_lightingManager && !m_active)
-        m_lightingManager->stopEmergency(kEndCommand);
+    if (m_failedCommandSent && !m_active)
+        endLocked();
     m_failedCommandSent = false;
     stopLocked();
 }
@@ -201,8 +236,8 @@ void EmergencyManager::stop()
 
 void EmergencyManager::stopLocked()
 {
-    if (m_lightingManager && m_active)
-        m_lightingManager->stopEmergency(kEndCommand);
+    if (m_active)
+        endLocked();
     m_active = false;
     m_currentCommand.clear();
 }
@@ -213,9 +248,9 @@ void EmergencyManager::reapply()
     if (!m_lightingManager)
         return;
     if (m_mode == kBothFailedMode && m_failedCommandSent)
-        m_lightingManager->runEmergency(kBothFailedCommand);
+        runLocked(kBothFailedCommand);
     else if (m_active && m_mode == kNormalMode)
-        m_lightingManager->runEmergency(m_currentCommand);
+        runLocked(m_currentCommand);
 }
 
 int EmergencyManager::status() const

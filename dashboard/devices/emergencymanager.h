@@ -18,6 +18,10 @@ class QTimer;
 // Both coolers missing, or abnormal cooling, is the both-failed mode: its pattern is
 // sent once from a thread of its own, and ended when the condition clears.
 //
+// A command the lighting controller did not answer (it was busy, or the transport lock
+// was held past its 500 ms by a stalled controller) is sent again at the next
+// evaluation, so a pattern is never left on show, or missing, for good.
+//
 // Threads: the setters, onAbnormal and evaluate run on the thread the manager lives
 // in (the main thread); the both-failed command is sent from the failed thread and
 // reapply runs on the watchdog thread. The decision state is guarded by m_lock, which
@@ -72,6 +76,10 @@ private:
     void startFailedMode();
     void stopFailedTimer();
     void stopLocked();
+    // Each sends through the lighting manager and records whether it was answered.
+    void runLocked(const QString &command);
+    void endLocked();
+    void resendUnansweredLocked();
 
     mutable std::mutex m_lock;
     int m_status = kNoReason;
@@ -84,4 +92,6 @@ private:
     int m_mode = kNormalMode;
     bool m_abnormal = false;
     bool m_failedCommandSent = false;
+    QString m_lastSent;
+    bool m_lastSentAnswered = true;
 };

@@ -145,16 +145,17 @@ void LightingManager::onScan()
     model->applyLightingReply();
 }
 
-void LightingManager::runEmergency(const QString &command)
+bool LightingManager::runEmergency(const QString &command)
 {
     qDebug().noquote() << "EmergencyManager data =" << command;
-    sendLightingCommand(productId(), command);
+    return !sendLightingCommand(productId(), command).isEmpty();
 }
 
-void LightingManager::stopEmergency(const QString &command)
+bool LightingManager::stopEmergency(const QString &command)
 {
     qDebug().noquote() << "Stop EmergencyManager data =" << command;
-    sendLightingCommand(productId(), command);
+    const bool answered = !sendLightingCommand(productId(), command).isEmpty();
     if (LightingModel *model = m_model)
         model->buildCommand();
+    return answered;
 }

@@ -46,10 +46,11 @@ public:
     // The one-second step: the pending command if there is one, else a status read.
     void onScan();
 
-    void runEmergency(const QString &command);
+    // Both return whether the controller answered the command.
+    bool runEmergency(const QString &command);
     // Sends the command that ends a warning and lets the next scan restore the user's
     // lighting.
-    void stopEmergency(const QString &command);
+    bool stopEmergency(const QString &command);
 
     // The lighting state in a status reply: reply bytes 5 to 12 as eight fields.
     static QString statusPart(const QString &reply);

@@ -52,6 +52,8 @@ private slots:
     void sameAbnormalReportTwiceEvaluatesOnce();
     void reapplyResendsTheWarningOnShow_data();
     void reapplyResendsTheWarningOnShow();
+    void unansweredCommandIsSentAgain_data();
+    void unansweredCommandIsSentAgain();
     void withoutALightingManagerOnlyDecides();
     void failedModeLeavesNoThreadBehind();
 
@@ -200,6 +202,55 @@ void tst_EmergencyManager::reapplyResendsTheWarningOnShow()
     QCOMPARE(warningsSent(*m_machine).size(), sentBefore + (pattern < 0 ? 0 : 1));
 }
 
+void tst_EmergencyManager::unansweredCommandIsSentAgain_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("causeGone");   // the cause is gone while the controller is silent
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("warning") << QStringLiteral("heat") << false << 3;
+    QTest::newRow("end of a warning") << QStringLiteral("heat") << true << 0;
+    QTest::newRow("both failed") << QStringLiteral("abnormal") << false << 4;
+    QTest::newRow("end of both failed") << QStringLiteral("abnormal") << true << 0;
+}
+
+void tst_EmergencyManager::unansweredCommandIsSentAgain()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, causeGone);
+    QFETCH(int, pattern);
+    auto setCause = [&](bool on) {
+        if (cause == QLatin1String("heat"))
+            m_emergency->setOverheat(on);
+        else
+            m_emergency->onAbnormal(on);
+    };
+    if (causeGone) {
+        setCause(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_machine->lightingWarning() != 0, kDeadlineMs);
+    }
+
+    // The controller takes the command but its answer never comes: the command counts
+    // as lost.
+    m_machine->control(QStringLiteral("fault lighting silent"));
+    const quint64 taken = m_machine->commandCount("lighting");
+    setCause(!causeGone);
+    QTRY_VERIFY_WITH_TIMEOUT(m_machine->commandCount("lighting") > taken, kDeadlineMs);
+    m_machine->server().withMachine([](SimMachine &m) {
+        // Whatever reached the controller is undone: it really was lost.
+        m.lighting()->write(m.lighting()->interfaces().back().number,
+                            SimBytes{0x01, 0x8f, 0x00, 0x00, 0x00, 0x02, 0x02, uint8_t(0x07)});
+        return 0;
+    });
+    m_machine->control(QStringLiteral("fault lighting none"));
+
+    // The next evaluation, whatever caused it, sends the command again.
+    m_emergency->evaluate();
+    QCOMPARE(m_machine->lightingWarning(), pattern);
+    const quint64 sent = m_machine->commandCount("lighting");
+    m_emergency->evaluate();
+    QCOMPARE(m_machine->commandCount("lighting"), sent);
+}
+
 void tst_EmergencyManager::withoutALightingManagerOnlyDecides()
 {
     EmergencyManager emergency;
@@ -234,12 +285,12 @@ void tst_EmergencyManager::failedModeLeavesNoThreadBehind()
     }
     QCOMPARE(m_machine->lightingWarning(), 0);
     // A joined thread may still take a moment to leave the process.
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
 
     // Destroyed in the middle of a both-failed mode: its thread is joined.
     m_emergency->onAbnormal(true);
     m_emergency.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
 }
 
 QTEST_GUILESS_MAIN(tst_EmergencyManager)

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "devicetype.h"
+#include "notificationtype.h"
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVersionNumber>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class AppSettings;
+class CoolerManager;
+class CoolerModel;
+class DevicesModel;
+class EmergencyManager;
+class FanCurveToolManager;
+class LightingManager;
+class LightingModel;
+class LumiskManager;
+class QThread;
+class QTimer;
+class ZephClock;
+class ZephLowEndManager;
+
+namespace CoreState {
+class ZephStateBase;
+}
+
+// The platform manager, published to QML as "Zeph": it identifies the machine, owns
+// the device managers, keeps the state machine (CoreState) and runs the background
+// work: the one-second cooler and lighting scans, the device initialisation threads
+// and the watchdog that notices a return from sleep and re-initialises what came back.
+//
+// Threads: the manager, its device managers and the state machine live on the main
+// thread; start, checkSystem, initialize, the device events and shutdown run there.
+// onCoolerScanTimeout runs on the cooler scan thread and onLightingScanTimeout on the
+// lighting scan thread (direct connections from timers living in those threads); the
+// watchdog and each device initialisation have a thread of their own. What these
+// threads share with the main thread is atomic (the stopped flag, the platform code
+// they act on, lastTick, the device managers' flags) or guarded (the list of device
+// initialisation threads, under m_initThreadsLock); the device events the models emit
+// on those threads reach the manager queued. shutdown stops and joins every thread
+// before it deletes what they use.
+class ZephManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *deviceModel READ deviceModel NOTIFY deviceModelChanged)
+    Q_PROPERTY(bool isVelmora READ isVelmora WRITE setIsVelmora NOTIFY velmoraChanged)
+    Q_PROPERTY(bool showDeviceTab READ showDeviceTab CONSTANT)
+    Q_PROPERTY(bool lumiskConncted READ lumiskConncted NOTIFY lumiskConnctedChanged)
+    Q_PROPERTY(bool isHwConnected READ isHwConnected WRITE setIsHwConnected NOTIFY isHwConnectedChanged)
+    Q_PROPERTY(bool isFanCurve READ isFanCurve WRITE setIsFanCurve NOTIFY isFanCurveChanged)
+    Q_PROPERTY(bool isSupportHwProfile READ isSupportHwProfile CONSTANT)
+    Q_PROPERTY(bool isVelmoraLiteConnected READ isVelmoraLiteConnected NOTIFY isVelmoraLiteConnectedChanged)
+    Q_PROPERTY(bool isReadVelmoraLiteFan READ isReadVelmoraLiteFan WRITE setIsReadVelmoraLiteFan
+                   NOTIFY isReadVelmoraLiteFanChanged)
+    Q_PROPERTY(bool isQuenbyLiteConnected READ isQuenbyLiteConnected NOTIFY isQuenbyLiteConnectedChanged)
+    Q_PROPERTY(bool isReadZephLowEndFan READ isReadZephLowEndFan WRITE setIsReadZephLowEndFan
+                   NOTIFY isReadZephLowEndFanChanged)
+    Q_PROPERTY(QObject *lumisk READ lumisk NOTIFY lumiskChanged)
+    Q_PROPERTY(QObject *fanCurveTool READ fanCurveTool CONSTANT)
+    Q_PROPERTY(QObject *lightingModel READ lightingModel CONSTANT)
+public:
+    // Platform codes, kept in the settings under "SystemValue".
+    enum PlatformCode {
+        NotIdentified = 0,
+        Quenby = 1,
+        QuenbyLite = 2,
+        Velmora = 3,
+        VelmoraLite = 4,
+        Unsupported = 5,
+    };
+
+    // Runs one PowerShell query (its argument list) and returns its output.
+    using PowerShellRunner = std::function<QString(const QStringList &arguments)>;
+
+    static constexpr int kScanIntervalMs = 1000;
+    static constexpr int kWatchdogPeriodMs = 5000;
+    // A watchdog pass later than this after the previous one means the computer slept.
+    static constexpr qint64 kResumeGapMs = 10000;
+    static constexpr int kResumeInitialisations = 5;
+    static constexpr int kResumeInitialisationSpacingMs = 2000;
+    static constexpr int kLightingReinitDelayMs = 5000;
+    static constexpr int kDeviceInitPauseMs = 100;
+
+    static const QString kUnsupportedSystemMessage;
+
+    // The process's platform manager: the process's settings (loaded by then), the
+    // running program's folder, the system information manager's PowerShell and the
+    // system clock.
+    static ZephManager *instance();
+
+    ZephManager(AppSettings *settings, const QString &applicationDirectory, PowerShellRunner runPowerShell,
+                std::shared_ptr<ZephClock> clock, QObject *parent = nullptr);
+    // Runs shutdown if main has not.
+    ~ZephManager() override;
+
+    // Machine identification.
+    int detectPlatform();
+    bool probeLightingController();
+    void readLightingFirmwareVersion();
+    QString queryLightingController(const QString &productId) const;
+    // The version in a reply to "0x01,0x86": the characters of reply bytes 38 to 44
+    // without the "V", read as a version number.
+    static QVersionNumber lightingFirmwareVersion(const QString &reply);
+    // Whether the firmware of that lighting variant needs no update.
+    static bool isLightingFirmwareCurrent(const QString &productId, const QVersionNumber &version);
+    // Where the firmware update of a lighting variant is downloaded.
+    static QString lightingFirmwareDownloadUrl(const QString &productId);
+
+    // Not owned; called once, before start.
+    void setModels(LightingModel *lightingModel, CoolerModel *cpuCoolerModel, CoolerModel *gpuCoolerModel);
+    void start();
+    void shutdown();
+
+    // For the state machine.
+    void checkSystem();
+    void initialize();
+    void startDeviceInitThread();
+    void startCoolerScan();
+    void startLightingScan();
+    void stopLightingScan();
+    EmergencyManager *emergencyManager() const { return m_emergencyManager; }
+    LightingManager *lightingManager() const { return m_lightingManager; }
+
+    // The current state's id, -1 after shutdown.
+    int stateId() const;
+    // Switches to the target state when the current one allows it.
+    void switchState(int stateId);
+
+    QObject *deviceModel() const;
+    DevicesModel *devicesModel() const { return m_deviceModel; }
+    bool isVelmora() const { return m_isVelmora; }
+    void setIsVelmora(bool isVelmora);
+    bool showDeviceTab() const { return true; }
+    bool lumiskConncted() const { return m_lumiskConncted; }
+    bool isHwConnected() const { return m_isHwConnected; }
+    void setIsHwConnected(bool isHwConnected);
+    bool isSupported() const { return m_isSupported; }
+    bool isFanCurve() const { return m_isFanCurve; }
+    void setIsFanCurve(bool isFanCurve);
+    bool isSupportHwProfile() const;
+    bool isVelmoraLiteConnected() const;
+    bool isReadVelmoraLiteFan() const { return m_isReadVelmoraLiteFan; }
+    void setIsReadVelmoraLiteFan(bool isRead);
+    bool isQuenbyLiteConnected() const;
+    bool isReadZephLowEndFan() const { return m_isReadZephLowEndFan; }
+    void setIsReadZephLowEndFan(bool isRead);
+    QObject *lumisk() const;
+    QObject *fanCurveTool() const;
+    QObject *lightingModel() const;
+    QVariantList installMessages() const { return m_installMessages; }
+    QString lightingProductId() const { return m_lightingProductId; }
+    QVersionNumber lightingFirmware() const { return m_lightingFirmwareVersion; }
+
+    CoolerManager *cpuCoolerManager() const { return m_cpuCoolerManager; }
+    CoolerManager *gpuCoolerManager() const { return m_gpuCoolerManager; }
+    LumiskManager *lumiskManager() const { return m_lumiskManager; }
+    ZephLowEndManager *lowEndManager() const { return m_lowEndManager; }
+
+signals:
+    void deviceModelChanged();
+    void velmoraChanged(bool value);
+    void lumiskConnctedChanged();
+    void deviceConnectedChange(const QString &name, const QString &pid);
+    void resumeFromSleep();
+    void installFullSystem(const QVariantList &m_installMessage, NotificationType::Type type);
+    void isHwConnectedChanged(bool state);
+    void isVelmoraLiteConnectedChanged();
+    void isReadVelmoraLiteFanChanged();
+    void isReadZephLowEndFanChanged();
+    void isQuenbyLiteConnectedChanged();
+    void otherGpuChanged();
+    void lumiskChanged();
+    void isFanCurveChanged();
+
+public slots:
+    void onCoolerScanTimeout();
+    void onLightingScanTimeout();
+    void onOverHeat(DeviceType::Type type);
+    void onNoOverHeat(DeviceType::Type type);
+    void onUnDetected(DeviceType::Type type);
+    void onDetected(DeviceType::Type type);
+    void onLightingDetected();
+    void setLumiskConncted(bool newValue);
+    void onHardwareModeChanged(int mode);
+
+private:
+    void addDevice(const QString &name, const QString &id);
+    void runWatchdog();
+    void watchdogPass();
+    void initialiseDevices();
+    void joinDeviceInitThreads(bool finishedOnly);
+    void stopCoolerScan();
+    void deleteScan(QTimer *&timer, QThread *&thread);
+    void disconnectModels();
+    void refreshPlatformCode();
+
+    AppSettings *const m_settings;
+    const PowerShellRunner m_runPowerShell;
+    const std::shared_ptr<ZephClock> m_clock;
+
+    std::shared_ptr<CoreState::ZephStateBase> m_state;
+    QTimer *m_coolerScanTimer = nullptr;
+    QThread *m_coolerScanThread = nullptr;
+    QTimer *m_lightingScanTimer = nullptr;
+    QThread *m_lightingScanThread = nullptr;
+    EmergencyManager *m_emergencyManager = nullptr;
+    LightingManager *m_lightingManager = nullptr;
+    CoolerManager *m_cpuCoolerManager = nullptr;
+    CoolerManager *m_gpuCoolerManager = nullptr;
+    LightingModel *m_lightingModel = nullptr;
+    CoolerModel *m_cpuCoolerModel = nullptr;
+    CoolerModel *m_gpuCoolerModel = nullptr;
+    LumiskManager *m_lumiskManager = nullptr;
+    bool m_lumiskConncted = true;
+    ZephLowEndManager *m_lowEndManager = nullptr;
+    DevicesModel *m_deviceModel = nullptr;
+    bool m_isVelmora = false;
+    QVariantList m_installMessages;
+    QString m_lightingProductId;
+    QString m_lightingReply;
+    bool m_isHwConnected = false;
+    bool m_isSupported = false;
+    bool m_isReadVelmoraLiteFan = false;
+    std::atomic<bool> m_stopped{false};
+    bool m_isReadZephLowEndFan = false;
+    QVersionNumber m_lightingFirmwareVersion;
+    QSharedPointer<FanCurveToolManager> m_fanCurveTool;
+    bool m_isFanCurve = false;
+
+    // The settings' platform code, mirrored for the background threads.
+    std::atomic<int> m_platformCode{NotIdentified};
+    // Time of the last watchdog pass, in the clock's milliseconds.
+    std::atomic<qint64> m_lastTick{0};
+    QThread *m_watchdogThread = nullptr;
+    std::mutex m_initThreadsLock;
+    std::vector<std::unique_ptr<QThread>> m_initThreads;
+};
