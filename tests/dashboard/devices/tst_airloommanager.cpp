@@ -32,6 +32,19 @@ float cpuOf(AirloomManager &link)
     return cpu;
 }
 
+// The service link ports no other program holds right now. Other test runs on the same
+// machine may hold some; the tests work with whatever is left.
+QList<int> freePorts()
+{
+    QList<int> ports;
+    for (int port : AirloomManager::kPorts) {
+        QUdpSocket probe;
+        if (probe.bind(QHostAddress::LocalHost, static_cast<quint16>(port)))
+            ports << port;
+    }
+    return ports;
+}
+
 std::atomic<int> receivedLines{0};
 
 void countReceivedLines(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -67,10 +80,13 @@ private:
 
 void tst_AirloomManager::bindsTheFirstFreePortAndEveryReceiverGetsTheData()
 {
+    const QList<int> free = freePorts();
+    if (free.size() < 2)
+        QSKIP("other programs hold the service link ports");
     AirloomManager first(m_settings.get());
     AirloomManager second(m_settings.get());
-    QCOMPARE(first.boundPort(), 9724);
-    QCOMPARE(second.boundPort(), 9725);
+    QCOMPARE(first.boundPort(), free.at(0));
+    QCOMPARE(second.boundPort(), free.at(1));
 
     sendToServiceLink(sensorDatagram(61.5F, 70.25F, 1200, 1300, 1400));
     QTRY_COMPARE_WITH_TIMEOUT(cpuOf(first), 61.5F, kDeadlineMs);
@@ -86,23 +102,26 @@ void tst_AirloomManager::bindsTheFirstFreePortAndEveryReceiverGetsTheData()
 
 void tst_AirloomManager::portsHeldElsewhereAreSkipped()
 {
-    // Another program holding ports, bound the way Qt binds by default.
-    QUdpSocket other9724;
-    QUdpSocket other9725;
-    QVERIFY(other9724.bind(QHostAddress::LocalHost, 9724));
-    QVERIFY(other9725.bind(QHostAddress::LocalHost, 9725));
+    const QList<int> free = freePorts();
+    if (free.size() < 3)
+        QSKIP("other programs hold the service link ports");
+    // Another program holding the first two free ports, bound the way Qt binds by default.
+    QUdpSocket others[2];
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(others[i].bind(QHostAddress::LocalHost, static_cast<quint16>(free.at(i))));
 
     AirloomManager link(m_settings.get());
-    QCOMPARE(link.boundPort(), 9726);
+    QCOMPARE(link.boundPort(), free.at(2));
     sendToServiceLink(sensorDatagram(44, 55, 900, 900, 900));
     QTRY_COMPARE_WITH_TIMEOUT(cpuOf(link), 44.0F, kDeadlineMs);
 }
 
 void tst_AirloomManager::allPortsTakenLeavesTheReceiverSilent()
 {
+    const QList<int> free = freePorts();
     QUdpSocket others[4];
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(others[i].bind(QHostAddress::LocalHost, static_cast<quint16>(9724 + i)));
+    for (int i = 0; i < free.size(); ++i)
+        QVERIFY(others[i].bind(QHostAddress::LocalHost, static_cast<quint16>(free.at(i))));
 
     ManualClock clock;
     AirloomManager link(m_settings.get(), clock.function());
