@@ -205,6 +205,7 @@ class tst_DevicesIntegration : public QObject
 private slots:
     void warningPatterns_data();
     void warningPatterns();
+    void lightingControllerBackDuringAWarning();
     void stalledControllerKeepsItsPlace();
 };
 
@@ -263,6 +264,32 @@ void tst_DevicesIntegration::warningPatterns()
     QTRY_VERIFY_WITH_TIMEOUT(lightingState(sim)[QStringLiteral("settingsReceived")].toInt() > settingsBefore,
                              kDeadlineMs);
     QTRY_COMPARE_WITH_TIMEOUT(platform.lightingModel->pendingCommand(), QString(), kDeadlineMs);
+}
+
+void tst_DevicesIntegration::lightingControllerBackDuringAWarning()
+{
+    SimProcess sim({QStringLiteral("--machine"), QStringLiteral("quenby")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    TestSettings settings;
+    Platform platform(false, settings.get());
+    platform.start();
+    const auto started = platform.passesMade(3);
+    QTRY_VERIFY_WITH_TIMEOUT(started(), kDeadlineMs);
+
+    // The warning is decided while the lighting controller is away, so it is lost ...
+    QCOMPARE(sim.control(QStringLiteral("unplug lighting")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(!platform.lightingModel->isDetected(), kDeadlineMs);
+    QCOMPARE(sim.control(QStringLiteral("unplug cpu-cooler")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(platform.emergency.status(), int(EmergencyManager::CpuUndetected), kDeadlineMs);
+    QCOMPARE(lightingWarning(sim), 0);
+
+    // ... and shows once the controller is back and set up again.
+    QCOMPARE(sim.control(QStringLiteral("replug lighting")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(lightingWarning(sim), 2, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(platform.lightingModel->isDetected(), kDeadlineMs);
+
+    QCOMPARE(sim.control(QStringLiteral("replug cpu-cooler")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(lightingWarning(sim), 0, kDeadlineMs);
 }
 
 void tst_DevicesIntegration::stalledControllerKeepsItsPlace()
