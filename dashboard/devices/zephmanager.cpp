@@ -306,7 +306,10 @@ void ZephManager::initialize()
     if (!m_isSupported)
         return;
     startDeviceInitThread();
-    m_watchdogThread = QThread::create([this] { runWatchdog(); });
+    m_watchdogThread = QThread::create([this] {
+        runWatchdog();
+        markThreadEnd();
+    });
     m_watchdogThread->start();
     switchState(CoreState::NormalId);
 }
@@ -318,7 +321,10 @@ void ZephManager::startDeviceInitThread()
     std::lock_guard<std::mutex> guard(m_initThreadsLock);
     if (m_stopped)
         return;
-    m_initThreads.emplace_back(QThread::create([this] { initialiseDevices(); }));
+    m_initThreads.emplace_back(QThread::create([this] {
+        initialiseDevices();
+        markThreadEnd();
+    }));
     m_initThreads.back()->start();
 }
 
@@ -356,12 +362,23 @@ void ZephManager::initialiseDevices()
     }
 }
 
+void ZephManager::markThreadEnd()
+{
+    m_threadEnds.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void ZephManager::waitForThread(QThread *thread)
+{
+    thread->wait();
+    m_threadEnds.load(std::memory_order_acquire);
+}
+
 void ZephManager::joinDeviceInitThreads(bool finishedOnly)
 {
     std::lock_guard<std::mutex> guard(m_initThreadsLock);
     for (auto thread = m_initThreads.begin(); thread != m_initThreads.end();) {
         if (!finishedOnly || (*thread)->isFinished()) {
-            (*thread)->wait();
+            waitForThread(thread->get());
             thread = m_initThreads.erase(thread);
         } else {
             ++thread;
@@ -433,6 +450,7 @@ void ZephManager::startCoolerScan()
     connect(m_coolerScanThread, &QThread::started, m_coolerScanTimer, qOverload<>(&QTimer::start));
     // The timer is stopped on its own thread as that thread ends.
     connect(m_coolerScanThread, &QThread::finished, m_coolerScanTimer, &QTimer::stop, Qt::DirectConnection);
+    connect(m_coolerScanThread, &QThread::finished, this, &ZephManager::markThreadEnd, Qt::DirectConnection);
     m_coolerScanThread->start();
 }
 
@@ -449,6 +467,7 @@ void ZephManager::startLightingScan()
     connect(m_lightingScanTimer, &QTimer::timeout, this, &ZephManager::onLightingScanTimeout, Qt::DirectConnection);
     connect(m_lightingScanThread, &QThread::started, m_lightingScanTimer, qOverload<>(&QTimer::start));
     connect(m_lightingScanThread, &QThread::finished, m_lightingScanTimer, &QTimer::stop, Qt::DirectConnection);
+    connect(m_lightingScanThread, &QThread::finished, this, &ZephManager::markThreadEnd, Qt::DirectConnection);
     m_lightingScanThread->start();
 }
 
@@ -469,7 +488,7 @@ void ZephManager::deleteScan(QTimer *&timer, QThread *&thread)
     // The thread ends after its current tick; only then are its timer and it deleted.
     if (thread) {
         thread->quit();
-        thread->wait();
+        waitForThread(thread);
     }
     delete timer;
     delete thread;
@@ -622,7 +641,7 @@ void ZephManager::shutdown()
     // and before the warning is ended, so none of them shows it again afterwards.
     m_clock->cancel();
     if (m_watchdogThread) {
-        m_watchdogThread->wait();
+        waitForThread(m_watchdogThread);
         delete m_watchdogThread;
         m_watchdogThread = nullptr;
     }

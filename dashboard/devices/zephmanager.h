@@ -199,6 +199,8 @@ private:
     void watchdogPass();
     void initialiseDevices();
     void joinDeviceInitThreads(bool finishedOnly);
+    void markThreadEnd();
+    void waitForThread(QThread *thread);
     void stopCoolerScan();
     void deleteScan(QTimer *&timer, QThread *&thread);
     void disconnectModels();
@@ -242,6 +244,11 @@ private:
     // Time of the last watchdog pass, in the clock's milliseconds.
     std::atomic<qint64> m_lastTick{0};
     QThread *m_watchdogThread = nullptr;
+    // Each thread of the manager counts itself out here as its last step, and a join
+    // reads it after QThread::wait(): the join then orders the thread's work before
+    // what follows in a way ThreadSanitizer can see, which QThread::wait() inside the
+    // uninstrumented Qt library is not.
+    std::atomic<int> m_threadEnds{0};
     std::mutex m_initThreadsLock;
     std::vector<std::unique_ptr<QThread>> m_initThreads;
 };
