@@ -159,7 +159,9 @@ void tst_ZephManager::unsupportedMachineStaysInitial()
     QCOMPARE(rig.manager.stateId(), int(CoreState::InitialId));
     QCOMPARE(install.count(), 1);
     QCOMPARE(install.at(0).at(0).toList(), QVariantList{ZephManager::kUnsupportedSystemMessage});
-    QCOMPARE(threadCount(), threads);
+    // The manager starts no thread; the machine's serving of the identification's
+    // connections may take a moment to wind down.
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
     // An overheating report is recorded, but the state stays.
     emit rig.models.cpu.overHeat(DeviceType::CpuCooler);
     QCOMPARE(rig.manager.emergencyManager()->status(), int(EmergencyManager::Overheat));
