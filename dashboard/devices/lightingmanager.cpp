@@ -126,8 +126,8 @@ QString LightingManager::sendPending()
         return QString();
     const QString command = model->pendingCommand();
     const QString reply = sendLightingCommand(productId(), command);
-    if (model->pendingCommand() == command)
-        model->setPendingCommand(QString());
+    // Cleared in one step with the comparison, so a change the user makes meanwhile stays pending.
+    model->clearPendingCommand(command);
     return reply;
 }
 
