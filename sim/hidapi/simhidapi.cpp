@@ -80,6 +80,36 @@ hid_device_info *parseEnumeration(const std::string &lines)
     return first;
 }
 
+hid_device_info *enumerateOn(int fd, unsigned short vendorId, unsigned short productId)
+{
+    const uint8_t request[4] = {static_cast<uint8_t>(vendorId), static_cast<uint8_t>(vendorId >> 8),
+                                static_cast<uint8_t>(productId), static_cast<uint8_t>(productId >> 8)};
+    char type = 0;
+    std::vector<uint8_t> payload;
+    if (SimWire::send(fd, SimWire::kEnumerate, request, sizeof request)
+        && SimWire::receive(fd, kRequestTimeoutMs, &type, &payload) == SimWire::Receive::Message
+        && type == SimWire::kEnumeration)
+        return parseEnumeration(std::string(payload.begin(), payload.end()));
+    return nullptr;
+}
+
+// Opens an interface over the connection fd, which the device then owns; the
+// connection is closed when the open fails.
+hid_device *openOn(int fd, char request, const void *what, size_t length)
+{
+    char type = 0;
+    std::vector<uint8_t> payload;
+    if (SimWire::send(fd, request, what, length)
+        && SimWire::receive(fd, kRequestTimeoutMs, &type, &payload) == SimWire::Receive::Message
+        && type == SimWire::kOpened && payload.size() == 1 && payload[0] == '1') {
+        auto *device = new hid_device;
+        device->fd = fd;
+        return device;
+    }
+    ::close(fd);
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" {
@@ -99,15 +129,7 @@ struct hid_device_info SIM_EXPORT *hid_enumerate(unsigned short vendor_id, unsig
     const int fd = SimWire::connectTo(SimWire::socketPath());
     if (fd < 0)
         return nullptr;
-    const uint8_t request[4] = {static_cast<uint8_t>(vendor_id), static_cast<uint8_t>(vendor_id >> 8),
-                                static_cast<uint8_t>(product_id), static_cast<uint8_t>(product_id >> 8)};
-    hid_device_info *devices = nullptr;
-    char type = 0;
-    std::vector<uint8_t> payload;
-    if (SimWire::send(fd, SimWire::kEnumerate, request, sizeof request)
-        && SimWire::receive(fd, kRequestTimeoutMs, &type, &payload) == SimWire::Receive::Message
-        && type == SimWire::kEnumeration)
-        devices = parseEnumeration(std::string(payload.begin(), payload.end()));
+    hid_device_info *devices = enumerateOn(fd, vendor_id, product_id);
     ::close(fd);
     return devices;
 }
@@ -132,31 +154,32 @@ SIM_EXPORT hid_device *hid_open_path(const char *path)
     const int fd = SimWire::connectTo(SimWire::socketPath());
     if (fd < 0)
         return nullptr;
-    char type = 0;
-    std::vector<uint8_t> payload;
-    if (SimWire::send(fd, SimWire::kOpen, path, std::strlen(path))
-        && SimWire::receive(fd, kRequestTimeoutMs, &type, &payload) == SimWire::Receive::Message
-        && type == SimWire::kOpened && payload.size() == 1 && payload[0] == '1') {
-        auto *device = new hid_device;
-        device->fd = fd;
-        return device;
-    }
-    ::close(fd);
-    return nullptr;
+    return openOn(fd, SimWire::kOpen, path, std::strlen(path));
 }
 
 SIM_EXPORT hid_device *hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t *serial_number)
 {
-    hid_device_info *devices = hid_enumerate(vendor_id, product_id);
+    const int fd = SimWire::connectTo(SimWire::socketPath());
+    if (fd < 0)
+        return nullptr;
+    if (serial_number == nullptr) {
+        // The transport opens a device this way once a second: one request does it.
+        const uint8_t request[4] = {static_cast<uint8_t>(vendor_id), static_cast<uint8_t>(vendor_id >> 8),
+                                    static_cast<uint8_t>(product_id), static_cast<uint8_t>(product_id >> 8)};
+        return openOn(fd, SimWire::kOpenFirst, request, sizeof request);
+    }
+    hid_device_info *devices = enumerateOn(fd, vendor_id, product_id);
     std::string path;
-    for (const hid_device_info *info = devices; info != nullptr; info = info->next) {
-        if (serial_number == nullptr || std::wcscmp(serial_number, info->serial_number) == 0) {
+    for (const hid_device_info *info = devices; info != nullptr && path.empty(); info = info->next) {
+        if (std::wcscmp(serial_number, info->serial_number) == 0)
             path = info->path;
-            break;
-        }
     }
     hid_free_enumeration(devices);
-    return path.empty() ? nullptr : hid_open_path(path.c_str());
+    if (path.empty()) {
+        ::close(fd);
+        return nullptr;
+    }
+    return openOn(fd, SimWire::kOpen, path.data(), path.size());
 }
 
 int SIM_EXPORT hid_write(hid_device *dev, const unsigned char *data, size_t length)

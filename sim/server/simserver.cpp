@@ -199,10 +199,17 @@ bool SimServer::serve(Client &client)
         }
         return SimWire::send(client.fd, SimWire::kEnumeration, lines.str());
     }
-    case SimWire::kOpen: {
-        const std::string path(payload.begin(), payload.end());
+    case SimWire::kOpen:
+    case SimWire::kOpenFirst: {
+        if (type == SimWire::kOpenFirst && payload.size() < 4)
+            return false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            std::string path(payload.begin(), payload.end());
+            if (type == SimWire::kOpenFirst) {
+                const auto endpoints = m_machine->enumerate(readU16(payload, 0), readU16(payload, 2));
+                path = endpoints.empty() ? std::string() : endpoints.front().path;
+            }
             client.controller = m_machine->controllerAt(path, &client.interfaceNumber);
         }
         return SimWire::send(client.fd, SimWire::kOpened, client.controller ? "1" : "0");

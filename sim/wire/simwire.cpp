@@ -72,7 +72,9 @@ Receive receive(int fd, int timeoutMs, char *type, std::vector<uint8_t> *payload
         if (ready == 0)
             return Receive::Timeout;
 
-        std::vector<uint8_t> packet(kMaxMessage);
+        // One buffer per thread for the largest message: a fresh one for every message
+        // would cost more than the message itself.
+        thread_local std::vector<uint8_t> packet(kMaxMessage);
         const ssize_t got = ::recv(fd, packet.data(), packet.size(), 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;

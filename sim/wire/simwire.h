@@ -13,6 +13,7 @@ namespace SimWire {
 // Client to machine.
 constexpr char kEnumerate = 'E';   // u16 vendor, u16 product (little-endian)
 constexpr char kOpen = 'O';        // the path of an enumerated interface
+constexpr char kOpenFirst = 'F';   // u16 vendor, u16 product: the first interface listed for them
 constexpr char kWrite = 'W';       // one output report
 constexpr char kControl = 'C';     // one line of the control language
 // Machine to client.
