@@ -33,7 +33,14 @@ public:
             ++m_pauses[milliseconds];
         }
         m_now += milliseconds;
-        return waitUnlessCancelled(kRealPauseMs);
+        return waitUnlessCancelled(realPause(milliseconds));
+    }
+    // Pauses of this length take realMs of real time instead of kRealPauseMs, for work
+    // that must not overlap with what the pause separates it from.
+    void setRealPause(int milliseconds, int realMs)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_realPauses[milliseconds] = realMs;
     }
     // The computer slept for this long.
     void jump(qint64 milliseconds) { m_now += milliseconds; }
@@ -45,9 +52,16 @@ public:
     }
 
 private:
+    int realPause(int milliseconds) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_realPauses.value(milliseconds, kRealPauseMs);
+    }
+
     std::atomic<qint64> m_now{1'000'000};
     mutable std::mutex m_lock;
     QMap<int, int> m_pauses;
+    QMap<int, int> m_realPauses;
 };
 
 // Answers the two graphics-adapter queries with fixed texts and counts the queries.

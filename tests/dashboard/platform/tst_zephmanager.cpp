@@ -255,12 +255,18 @@ void tst_ZephManager::resumeFromSleepReinitialisesFiveTimes()
     QObject receiver;
     connect(&rig.manager, &ZephManager::resumeFromSleep, &receiver, [&resumed] { ++resumed; });
     rig.manager.start();
+    // The start's own initialisation runs at the speed of the transactions, not of the clock.
+    QTRY_VERIFY_WITH_TIMEOUT(coolerInitialisations(machine, "cpu-cooler") >= 1
+                                 && coolerInitialisations(machine, "gpu-cooler") >= 1,
+                             kDeadlineMs);
     settle(rig.manager, *clock);
     const int cpuInitialisations = coolerInitialisations(machine, "cpu-cooler");
     const int gpuInitialisations = coolerInitialisations(machine, "gpu-cooler");
-    QVERIFY(cpuInitialisations >= 1);
     QCOMPARE(resumed, 0);
 
+    // Real spacing between the five initialisations, so that they do not all compete for
+    // the transport at once as instant pauses would make them.
+    clock->setRealPause(ZephManager::kResumeInitialisationSpacingMs, 500);
     clock->jump(ZephManager::kResumeGapMs + 1000);
 
     QTRY_COMPARE_WITH_TIMEOUT(resumed, 1, kDeadlineMs);
