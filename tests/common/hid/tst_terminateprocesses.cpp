@@ -91,13 +91,14 @@ void tst_TerminateProcesses::endsExactlyTheNamedProcesses()
 void tst_TerminateProcesses::endsAProgramReplacedOnDisk()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Airloom"));
+    // A name of its own: ending "Airloom" would end a service another test is running.
+    const QString path = dir.filePath(QStringLiteral("pellix-replaced-program"));
     const pid_t pid = startAs(path);
     QVERIFY(pid > 0);
     waitUntilExecuted(pid, path);
     QVERIFY(QFile::remove(path));   // an update replaced the program while it ran
 
-    terminateProcessesByName(QStringLiteral("Airloom"));
+    terminateProcessesByName(QStringLiteral("pellix-replaced-program"));
     QCOMPARE(endingSignal(pid), SIGKILL);
 }
 
