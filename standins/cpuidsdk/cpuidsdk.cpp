@@ -109,33 +109,30 @@ char *deviceName(void *inst, int device)
 int sensorCount(void *inst, int device, int sensorClass)
 {
     const Device *found = deviceAt(inst, device);
-    return found ? static_cast<int>(found->sensorsOfClass(sensorClass).size()) : 0;
+    return found ? found->countOfClass(sensorClass) : 0;
 }
 
 int sensorInfo(void *inst, int device, int sensor, int sensorClass, int *id, char **name, int *raw,
                float *value, float *minimum, float *maximum)
 {
     const Device *found = deviceAt(inst, device);
-    if (!found || sensor < 0)
+    const Sensor *chosen = found ? found->sensorOfClass(sensorClass, sensor) : nullptr;
+    if (!chosen)
         return 0;
-    const std::vector<const Sensor *> sensors = found->sensorsOfClass(sensorClass);
-    if (static_cast<size_t>(sensor) >= sensors.size())
-        return 0;
-    const Sensor &chosen = *sensors[static_cast<size_t>(sensor)];
     Instance *instance = static_cast<Instance *>(inst);
-    instance->sensorName = chosen.name;
+    instance->sensorName = chosen->name;
     if (id)
         *id = sensorClass + sensor;
     if (name)
         *name = instance->sensorName.data();
     if (raw)
-        *raw = static_cast<int>(chosen.value);
+        *raw = static_cast<int>(chosen->value);
     if (value)
-        *value = chosen.value;
+        *value = chosen->value;
     if (minimum)
-        *minimum = chosen.minimum;
+        *minimum = chosen->minimum;
     if (maximum)
-        *maximum = chosen.maximum;
+        *maximum = chosen->maximum;
     return 1;
 }
 

@@ -137,14 +137,20 @@ std::string processorName(const std::string &cpuinfoPath)
 
 } // namespace
 
-std::vector<const Sensor *> Device::sensorsOfClass(int sensorClass) const
+int Device::countOfClass(int sensorClass) const
 {
-    std::vector<const Sensor *> result;
+    return static_cast<int>(std::count_if(sensors.begin(), sensors.end(), [sensorClass](const Sensor &sensor) {
+        return sensor.sensorClass == sensorClass;
+    }));
+}
+
+const Sensor *Device::sensorOfClass(int sensorClass, int index) const
+{
     for (const Sensor &sensor : sensors) {
-        if (sensor.sensorClass == sensorClass)
-            result.push_back(&sensor);
+        if (sensor.sensorClass == sensorClass && index-- == 0)
+            return &sensor;
     }
-    return result;
+    return nullptr;
 }
 
 std::vector<Device> devicesFromSimulator(const std::string &sensorsText)

@@ -27,8 +27,10 @@ struct Device {
     int deviceClass = 0;
     std::vector<Sensor> sensors;
 
-    // The sensors of one class, in the order the SDK numbers them.
-    std::vector<const Sensor *> sensorsOfClass(int sensorClass) const;
+    // The sensors of one class are numbered in the order they are listed.
+    int countOfClass(int sensorClass) const;
+    // The sensor numbered index among those of its class, or null.
+    const Sensor *sensorOfClass(int sensorClass, int index) const;
 };
 
 // The virtual machine's "sensors" answer, one "key value" line each: a processor
