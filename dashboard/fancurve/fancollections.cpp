@@ -36,7 +36,6 @@ QVariant FanCollections::data(const QModelIndex &index, int role) const
 int FanCollections::setupFanCollections(bool velmoraLite)
 {
     // The list is filled before any view shows it, so no reset is announced.
-    m_entries.clear();
     if (velmoraLite) {
         m_entries = {{QStringLiteral("CPU 1"), 3}, {QStringLiteral("CPU 2"), 4}, {QStringLiteral("SYS FAN"), 5}};
     } else {

@@ -14,7 +14,6 @@ constexpr quint8 kCurve = 0x05;
 constexpr quint8 kCommit = 0x09;
 constexpr quint8 kSetMode = 0x13;
 
-constexpr int kCommitKeyLength = 4;
 
 // Commit masks by platform code: bit i drives fan index i, bit 7 is always set.
 constexpr quint8 kVelmoraCommitMask = 0xDF;

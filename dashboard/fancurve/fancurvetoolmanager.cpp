@@ -9,7 +9,6 @@
 #include "fanmodel.h"
 #include "lumiskmanager.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -78,11 +77,6 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     // upload needs the curves of the mode in force.
     if (!m_curvesLoaded)
         loadCurves();
-}
-
-FanCurveToolManager::FanCurveToolManager()
-    : FanCurveToolManager(AppSettings::instance(), QCoreApplication::applicationDirPath())
-{
 }
 
 FanCurveToolManager::~FanCurveToolManager() = default;
@@ -215,20 +209,20 @@ void FanCurveToolManager::loadToolState()
 bool FanCurveToolManager::loadCurves()
 {
     m_curvesLoaded = true;
+    m_currentProfileDamaged = false;
     // The quiet curves stand in for any fan that the chosen file does not describe.
-    FanCurveFile::loadCurveFile(defaultsDirectory() + kQuietPreset, *m_fanCurveModel);
+    const bool quietOpened = FanCurveFile::loadCurveFile(defaultsDirectory() + kQuietPreset, *m_fanCurveModel).opened;
 
-    QString path = defaultsDirectory();
     const int mode = m_fanCurveModel->currentMode();
     const bool custom = mode == DeviceFanCurveModel::CustomMode && isPlainFileName(m_currentProfile);
     if (mode == DeviceFanCurveModel::QuietMode)
-        path += kQuietPreset;
-    else if (mode == DeviceFanCurveModel::BalancedMode)
-        path += kBalancedPreset;
+        return quietOpened;
+    QString path;
+    if (mode == DeviceFanCurveModel::BalancedMode)
+        path = defaultsDirectory() + kBalancedPreset;
     else if (custom)
         path = advancesDirectory() + m_currentProfile;
-    m_currentProfileDamaged = false;
-    if (!QFileInfo::exists(path))
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     const FanCurveFile::ReadResult read = FanCurveFile::loadCurveFile(path, *m_fanCurveModel);
     if (custom && !read.complete) {
@@ -330,11 +324,11 @@ bool FanCurveToolManager::applySettings()
         const bool modeSet = send(command);
         result = result && modeSet;
         m_pause(kModePause);
-        // A custom upload already runs once committed, so it is recorded even when
-        // the mode command goes unanswered.
-        if (modeSet || custom)
+        // A custom upload runs once committed and was recorded above, even when the
+        // mode command goes unanswered.
+        if (modeSet && !custom)
             syncToolState();
-        else
+        else if (!custom)
             model->setHardwareStateChange(false);
         qDebug() << "Firmware Version:" << firmware << ", setFanCurveModeCommand =" << command
                  << ", Result =" << result;
@@ -348,17 +342,18 @@ bool FanCurveToolManager::applySettings()
 
 bool FanCurveToolManager::sendSoftwareProfile()
 {
+    // The Velmora Lite drives no GPU fans: they get the neutral curve.
     const bool velmoraLite = isIxenLowEnd();
+    const auto neutral = [velmoraLite](int fan) { return velmoraLite && fan <= 2; };
+    for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
+        if (!neutral(fan) && !m_fanCurveModel->curveAt(fan)->isSendable()) {
+            qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; nothing is uploaded";
+            return false;
+        }
+    }
     bool allSent = true;
     for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
-        // The Velmora Lite drives no GPU fans: they get the neutral curve.
-        const bool neutral = velmoraLite && fan <= 2;
-        if (!neutral && !m_fanCurveModel->curveAt(fan)->isSendable()) {
-            qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; the upload is not committed";
-            allSent = false;
-            continue;
-        }
-        allSent = send(m_fanCurveModel->curveCommandText(fan, neutral)) && allSent;
+        allSent = send(m_fanCurveModel->curveCommandText(fan, neutral(fan))) && allSent;
         m_pause(kCurvePause);
     }
     if (!allSent)

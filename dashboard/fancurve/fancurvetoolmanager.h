@@ -54,8 +54,6 @@ public:
     // and seed profiles are looked up from applicationDirectory.
     FanCurveToolManager(AppSettings *settings, const QString &applicationDirectory,
                         Pause pause = defaultPause(), QObject *parent = nullptr);
-    // The process's settings and the running program's folder.
-    FanCurveToolManager();
     ~FanCurveToolManager() override;
 
     static Pause defaultPause();

@@ -191,13 +191,7 @@ void CoolerModel::setTemperature(double temperature)
             const bool overheated = m_overThresholdCount >= kOverheatReadings;
             if (overheated != m_overheated) {
                 m_overheated = overheated;
-                if (overheated && !m_overheatReported) {
-                    m_overheatReported = true;
-                    change = OverheatChange::Raised;
-                } else {
-                    m_overheatReported = false;
-                    change = OverheatChange::Released;
-                }
+                change = overheated ? OverheatChange::Raised : OverheatChange::Released;
             }
         }
     }

@@ -116,5 +116,4 @@ private:
     int m_overThresholdCount = 0;
     bool m_isDevice = false;
     LoggingModel *m_loggingModel = nullptr;
-    bool m_overheatReported = false;
 };

@@ -590,12 +590,7 @@ void TestFanCurveToolManager::unsendableCurveIsNotUploaded()
 
     QVERIFY(!tool->applySettings());
 
-    QCOMPARE(velmoraCommandCount() - before, quint64(5));
-    for (const std::string &command : velmoraCommands()) {
-        const QString text = QString::fromStdString(command);
-        QVERIFY(!text.startsWith(QStringLiteral("0x20,0x05,0x04")));
-        QVERIFY(!text.startsWith(QStringLiteral("0x20,0x09")));
-    }
+    QCOMPARE(velmoraCommandCount() - before, quint64(0));
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
 }
 
