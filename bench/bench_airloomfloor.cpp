@@ -4,8 +4,11 @@
 // cycle is the least any service doing that cycle spends on this machine: the figure
 // to read the service's own against.
 
+#include "cpuidsdkworker.h"
 #include "hidtransport.h"
-#include "simwire.h"
+#include "sensordatagram.h"
+#include "simclient.h"
+#include "temperaturereport.h"
 
 #include <hidapi/hidapi.h>
 
@@ -15,18 +18,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int kWarmUpCycles = 3;
 constexpr int kSensorTimeoutMs = 500;
-constexpr unsigned short kFirstPort = 9724;
-constexpr int kPorts = 4;
-constexpr size_t kDatagramSize = 20;
+// Readings as the virtual machine gives them, for the log lines and the report.
+constexpr float kGpuTemperature = 55.79f;
+constexpr float kCpuTemperature = 51.66f;
+constexpr float kFanSpeed = 965.87f;
 
 double cpuMilliseconds()
 {
@@ -54,7 +58,8 @@ int main(int argc, char *argv[])
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const char datagram[kDatagramSize] = {};
+    const char datagram[SensorDatagram::kSize] = {};
+    const QByteArray report = TemperatureReport::commandText(kGpuTemperature, kCpuTemperature);
 
     int unanswered = 0;
     double start = 0;
@@ -63,23 +68,23 @@ int main(int argc, char *argv[])
         if (cycle == 0)
             start = cpuMilliseconds();
 
-        char type = 0;
-        std::vector<uint8_t> sensors;
-        if (!SimWire::send(machine, SimWire::kControl, "sensors")
-            || SimWire::receive(machine, kSensorTimeoutMs, &type, &sensors) != SimWire::Receive::Message)
+        std::string sensors;
+        if (SimClient::controlOn(machine, "sensors", &sensors, kSensorTimeoutMs) != SimWire::Receive::Message)
             ++unanswered;
 
-        std::fprintf(stderr, "GPU code:8192, GPU value:%g\n", 55.79);
-        std::fprintf(stderr, "CPU code:8192, CPU value:%g\n", 51.66);
+        std::fprintf(stderr, "GPU code:8192, GPU value:%g\n", double(kGpuTemperature));
+        std::fprintf(stderr, "CPU code:8192, CPU value:%g\n", double(kCpuTemperature));
         for (int fan = 1; fan <= 3; ++fan)
-            std::fprintf(stderr, "Fan RPM: %g of fan %d\n", 965.87, fan);
+            std::fprintf(stderr, "Fan RPM: %g of fan %d\n", double(kFanSpeed), fan);
 
-        for (int port = 0; port < kPorts; ++port) {
-            to.sin_port = htons(static_cast<unsigned short>(kFirstPort + port));
+        for (const quint16 port : CpuidSdkWorker::kPorts) {
+            to.sin_port = htons(port);
             ::sendto(udp, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         }
 
-        if (sendHidCommand("7C3A/0D27", "", "0x20,0x03,0x38,0x38,0x38,0x34,0x34,0x34", 64).isEmpty())
+        if (sendHidCommand(TemperatureReport::kDeviceText, TemperatureReport::kSelector, report,
+                           TemperatureReport::kReportLength)
+                .isEmpty())
             ++unanswered;
     }
     std::printf("%.3f ms processor time per cycle over %d cycles, %d requests unanswered\n",

@@ -1,26 +1,30 @@
 #include "simclient.h"
 
-#include "simwire.h"
-
 #include <unistd.h>
 
 namespace SimClient {
+
+SimWire::Receive controlOn(int fd, const std::string &command, std::string *reply, int timeoutMs)
+{
+    if (!SimWire::send(fd, SimWire::kControl, command))
+        return SimWire::Receive::Closed;
+    char type = 0;
+    std::vector<uint8_t> payload;
+    const SimWire::Receive received = SimWire::receive(fd, timeoutMs, &type, &payload);
+    if (received != SimWire::Receive::Message)
+        return received;
+    if (type != SimWire::kControlReply)
+        return SimWire::Receive::Closed;
+    reply->assign(payload.begin(), payload.end());
+    return SimWire::Receive::Message;
+}
 
 bool control(const std::string &command, std::string *reply, int timeoutMs)
 {
     const int fd = SimWire::connectTo(SimWire::socketPath());
     if (fd < 0)
         return false;
-    bool answered = false;
-    if (SimWire::send(fd, SimWire::kControl, command)) {
-        char type = 0;
-        std::vector<uint8_t> payload;
-        if (SimWire::receive(fd, timeoutMs, &type, &payload) == SimWire::Receive::Message
-            && type == SimWire::kControlReply) {
-            reply->assign(payload.begin(), payload.end());
-            answered = true;
-        }
-    }
+    const bool answered = controlOn(fd, command, reply, timeoutMs) == SimWire::Receive::Message;
     ::close(fd);
     return answered;
 }

@@ -1,6 +1,6 @@
 #include "sdkdevices.h"
 
-#include "simwire.h"
+#include "simclient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,17 +260,11 @@ SimulatorLink::Answer SimulatorLink::ask(std::string *reply)
         m_fd = SimWire::connectTo(SimWire::socketPath());
     if (m_fd < 0)
         return Answer::None;
-    char type = 0;
-    std::vector<uint8_t> payload;
-    const SimWire::Receive received = SimWire::send(m_fd, SimWire::kControl, "sensors")
-        ? SimWire::receive(m_fd, kSimulatorTimeoutMs, &type, &payload)
-        : SimWire::Receive::Closed;
-    if (received != SimWire::Receive::Message || type != SimWire::kControlReply) {
-        close();
-        return received == SimWire::Receive::Closed ? Answer::Closed : Answer::None;
-    }
-    reply->assign(payload.begin(), payload.end());
-    return Answer::Reply;
+    const SimWire::Receive received = SimClient::controlOn(m_fd, "sensors", reply, kSimulatorTimeoutMs);
+    if (received == SimWire::Receive::Message)
+        return Answer::Reply;
+    close();
+    return received == SimWire::Receive::Closed ? Answer::Closed : Answer::None;
 }
 
 bool SimulatorLink::sensors(std::string *reply)

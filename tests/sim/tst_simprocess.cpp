@@ -61,6 +61,7 @@ class tst_SimProcess : public QObject
 private slots:
     void machinesOnTheBus_data();
     void machinesOnTheBus();
+    void openBySerialNumber();
     void twoProcessesShareTheMachine();
     void eachProcessHasItsOwnLock();
     void faultsFromTheControlCommand();
@@ -99,6 +100,29 @@ void tst_SimProcess::machinesOnTheBus()
         const QString reply = sendHidCommand(device, status[product].first, status[product].second, 64);
         QVERIFY2(reply.size() == 192, device.constData());
     }
+}
+
+void tst_SimProcess::openBySerialNumber()
+{
+    SimProcess sim({"--machine", "velmora"});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+    hid_device_info *devices = hid_enumerate(0x7C3A, 0x0D27);
+    QVERIFY(devices != nullptr);
+    const std::wstring serial = devices->serial_number;
+    hid_free_enumeration(devices);
+
+    hid_device *device = hid_open(0x7C3A, 0x0D27, serial.c_str());
+    QVERIFY(device != nullptr);
+    unsigned char report[64] = {0x20, 0x01};
+    QCOMPARE(hid_write(device, report, sizeof report), int(sizeof report));
+    QCOMPARE(hid_read_timeout(device, report, sizeof report, 1000), int(sizeof report));
+    // The Velmora controller answers a command with its code plus one.
+    QCOMPARE(report[0], 0x21);
+    hid_close(device);
+
+    QVERIFY(hid_open(0x7C3A, 0x0D27, L"SIM0000") == nullptr);
+    QVERIFY(hid_open(0x7C3A, 0x0D99, serial.c_str()) == nullptr);
 }
 
 void tst_SimProcess::twoProcessesShareTheMachine()
