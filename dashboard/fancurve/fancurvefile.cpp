@@ -3,7 +3,6 @@
 #include "devicefancurvemodel.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -228,18 +227,6 @@ QByteArray toolStateDocument(int mode, const QString &lastActiveProfile)
     xml.writeEndElement();
     xml.writeEndDocument();
     return text.toUtf8();
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &contents)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace FanCurveFile

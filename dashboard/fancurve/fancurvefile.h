@@ -1,5 +1,7 @@
 #pragma once
 
+#include "atomicfile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,8 +46,7 @@ struct ToolState {
 bool readToolState(const QString &path, ToolState *state);
 QByteArray toolStateDocument(int mode, const QString &lastActiveProfile);
 
-// Writes through a temporary file that replaces the old one only when complete, so
-// an interrupted save leaves the old file or the new one, never a part.
-bool writeFileAtomically(const QString &path, const QByteArray &contents);
+// Profiles and the tool state are written whole or not at all.
+using ::writeFileAtomically;
 
 } // namespace FanCurveFile

@@ -1,5 +1,6 @@
 #include "settingsinfomanager.h"
 
+#include "atomicfile.h"
 #include "sectionsettingsmodel.h"
 
 #include <QDeadlineTimer>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 SettingsInfoManager *SettingsInfoManager::instance()
@@ -25,9 +25,8 @@ QString SettingsInfoManager::defaultCacheFilePath()
 }
 
 SettingsInfoManager::SettingsInfoManager(const QString &powerShellProgram, const QString &cacheFilePath,
-                                         int queryTimeoutMs, QObject *parent)
-    : QObject(parent),
-      m_powerShellProgram(powerShellProgram),
+                                         int queryTimeoutMs)
+    : m_powerShellProgram(powerShellProgram),
       m_cacheFilePath(cacheFilePath),
       m_queryTimeoutMs(queryTimeoutMs)
 {
@@ -103,7 +102,6 @@ bool SettingsInfoManager::loadCache()
     const QJsonObject object = document.object();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
         m_cachedMap.insert(it.key(), it.value().toVariant().toString());
-    m_infoMap = m_cachedMap;
     return true;
 }
 
@@ -138,8 +136,7 @@ void SettingsInfoManager::saveCache() const
     for (auto it = m_infoMap.cbegin(); it != m_infoMap.cend(); ++it)
         object.insert(it.key(), it.value());
     QDir().mkpath(QFileInfo(m_cacheFilePath).path());
-    QSaveFile file(m_cacheFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        qDebug() << "System information cache could not be written:" << m_cacheFilePath << file.errorString();
+    QString error;
+    if (!writeFileAtomically(m_cacheFilePath, QJsonDocument(object).toJson(QJsonDocument::Indented), &error))
+        qDebug() << "System information cache could not be written:" << m_cacheFilePath << error;
 }

@@ -32,8 +32,9 @@ public:
     // "<generic local data folder>/Vorlant/SystemInformation.json".
     static QString defaultCacheFilePath();
 
+    // Without a parent, as start() moves the manager to a thread of its own.
     SettingsInfoManager(const QString &powerShellProgram, const QString &cacheFilePath,
-                        int queryTimeoutMs = kPowerShellTimeoutMs, QObject *parent = nullptr);
+                        int queryTimeoutMs = kPowerShellTimeoutMs);
     // Lets a collection under way end after its current query, and waits for that.
     ~SettingsInfoManager() override;
 
@@ -46,7 +47,6 @@ public:
     bool waitForCollection(int timeoutMs);
 
     QString runPowerShellQuery(const QStringList &arguments) const;
-    QString cacheFilePath() const { return m_cacheFilePath; }
 
 public slots:
     void getSystemInfo();

@@ -1,4 +1,5 @@
 #include "fakepowershell.h"
+#include "queryof.h"
 #include "sectionsettingsmodel.h"
 #include "settingsinfomanager.h"
 #include "settingsitem.h"
@@ -23,16 +24,6 @@ QByteArray recorded(const char *name)
     return file.readAll();
 }
 
-QStringList queryOf(const QString &key)
-{
-    const QVector<PowerShellQueries::SingleValueQuery> queries = PowerShellQueries::singleValueQueries();
-    for (const PowerShellQueries::SingleValueQuery &q : queries) {
-        if (q.key == key)
-            return q.arguments;
-    }
-    qFatal("no query for %s", qPrintable(key));
-}
-
 // A Windows machine with two NVMe disks, as its tools print it.
 void recordWindowsMachine(FakePowerShell &fake, const QByteArray &systemInfo)
 {
@@ -54,7 +45,7 @@ void recordWindowsMachine(FakePowerShell &fake, const QByteArray &systemInfo)
         {"GPU Memory", "16 GB\r\n"},
     };
     for (const auto &answer : answers)
-        fake.answer(queryOf(answer.first), answer.second);
+        fake.answer(queryOf(answer.first).arguments, answer.second);
     fake.answer(PowerShellQueries::storage(), recorded("storage-two-nvme.txt"));
 }
 
@@ -120,6 +111,7 @@ private slots:
     void cachedValuesShowFirst();
     void unreadableCacheIsRewritten_data();
     void unreadableCacheIsRewritten();
+    void unwritableCacheStillShowsThePage();
     void brokenPowerShellGivesDefaults_data();
     void brokenPowerShellGivesDefaults();
     void hangingQueryKeepsItsPartialOutput();
@@ -252,6 +244,26 @@ void TestSettingsInfoManager::unreadableCacheIsRewritten()
     QCOMPARE(rewritten.object().value("System Model").toString(), QStringLiteral("Pellix V1"));
 }
 
+void TestSettingsInfoManager::unwritableCacheStillShowsThePage()
+{
+    Fixture f;
+    recordWindowsMachine(f.fake, recorded("systeminfo.txt"));
+    // A file where the cache's folder belongs: neither the folder nor the cache can be made.
+    const QString folder = QFileInfo(f.cacheFile()).path();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    // The diagnostic names the file and the reason.
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(
+                                         "^System information cache could not be written: "
+                                         "\".*SystemInformation\\.json\" \"\\S.*\"$")));
+    QCOMPARE(f.collect(), 1);
+    QCOMPARE(shown(f.model).value("System details").value(2), QStringLiteral("System Model: Pellix V1"));
+    QVERIFY(QFileInfo(folder).isFile());
+}
+
 void TestSettingsInfoManager::brokenPowerShellGivesDefaults_data()
 {
     QTest::addColumn<QString>("kind");
@@ -312,7 +324,7 @@ void TestSettingsInfoManager::destructionDuringCollectionEndsIt()
 {
     Fixture f;
     recordWindowsMachine(f.fake, recorded("systeminfo.txt"));
-    f.fake.hang(queryOf("Processor"));
+    f.fake.hang(queryOf("Processor").arguments);
     QSignalSpy completed(&f.model, &SectionSettingsModel::completedFetchData);
     {
         SettingsInfoManager manager(f.fake.program(), f.cacheFile(), 2000);
@@ -323,7 +335,7 @@ void TestSettingsInfoManager::destructionDuringCollectionEndsIt()
     QCoreApplication::sendPostedEvents();
 
     // No query after the one under way, nothing published or cached half-done.
-    QCOMPARE(f.fake.calls().last(), queryOf("Processor"));
+    QCOMPARE(f.fake.calls().last(), queryOf("Processor").arguments);
     QCOMPARE(completed.count(), 0);
     QVERIFY(!QFile::exists(f.cacheFile()));
 }

@@ -1,3 +1,4 @@
+#include "queryof.h"
 #include "systeminfoparser.h"
 
 #include <QFile>
@@ -11,16 +12,6 @@ QString recorded(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing test data %s", name);
     return QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r'));
-}
-
-PowerShellQueries::SingleValueQuery query(const QString &key)
-{
-    const QVector<PowerShellQueries::SingleValueQuery> queries = PowerShellQueries::singleValueQueries();
-    for (const PowerShellQueries::SingleValueQuery &q : queries) {
-        if (q.key == key)
-            return q;
-    }
-    qFatal("no query for %s", qPrintable(key));
 }
 
 using Items = QVector<QPair<QString, QString>>;
@@ -128,7 +119,7 @@ void TestSystemInfoParser::singleValues()
     QFETCH(QString, key);
     QFETCH(QString, output);
     QFETCH(QString, value);
-    QCOMPARE(singleQueryValue(output, query(key)), value);
+    QCOMPARE(singleQueryValue(output, queryOf(key)), value);
 }
 
 void TestSystemInfoParser::storage_data()
