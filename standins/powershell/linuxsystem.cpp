@@ -195,7 +195,7 @@ std::optional<quint32> LinuxSystem::cpuMicrocode() const
 {
     const QString text = cpuInfoField(QStringLiteral("microcode"));
     bool ok = false;
-    const quint32 value = text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 0);
+    const quint32 value = text.toUInt(&ok, 0);  // base 0 reads the kernel's "0x" prefix as hex
     return ok ? std::optional<quint32>(value) : std::nullopt;
 }
 

@@ -36,9 +36,7 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
-    const LinuxSystem system(qEnvironmentVariableIsSet("PELLIX_POWERSHELL_ROOT")
-                                 ? qEnvironmentVariable("PELLIX_POWERSHELL_ROOT")
-                                 : QStringLiteral("/"));
+    const LinuxSystem system(qEnvironmentVariable("PELLIX_POWERSHELL_ROOT"));
     const PowerShellAnswer answer = answerPowerShell(arguments, system, &readVirtualMachine);
     if (!answer.known) {
         std::fprintf(stderr, "powershell: not a command this stand-in answers: %s\n",

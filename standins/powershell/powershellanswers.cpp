@@ -74,17 +74,19 @@ QString systemInfoText(const LinuxSystem &system)
     };
     add(QStringLiteral("Host Name"), system.hostName());
     add(QStringLiteral("OS Name"), system.osPrettyName());
-    if (!system.osVersionId().isEmpty() || !system.kernelRelease().isEmpty())
-        add(QStringLiteral("OS Version"),
-            QStringLiteral("%1 N/A Build %2").arg(system.osVersionId(), system.kernelRelease()).simplified());
+    const QString versionId = system.osVersionId();
+    const QString kernelRelease = system.kernelRelease();
+    if (!versionId.isEmpty() || !kernelRelease.isEmpty())
+        add(QStringLiteral("OS Version"), QStringLiteral("%1 N/A Build %2").arg(versionId, kernelRelease).simplified());
     add(QStringLiteral("OS Manufacturer"), system.osName());
     add(QStringLiteral("System Manufacturer"), system.dmi(QStringLiteral("sys_vendor")));
     add(QStringLiteral("System Model"), system.dmi(QStringLiteral("product_name")));
     add(QStringLiteral("System Type"), windowsSystemType(system.machine()));
-    if (!system.cpuModelName().isEmpty()) {
+    const QString cpuModel = system.cpuModelName();
+    if (!cpuModel.isEmpty()) {
         add(QStringLiteral("Processor(s)"), QStringLiteral("1 Processor(s) Installed."));
         out << QString(kSystemInfoValueColumn, QLatin1Char(' '))
-                + QStringLiteral("[01]: %1 ~%2 Mhz").arg(system.cpuModelName()).arg(system.cpuMaxMhz());
+                + QStringLiteral("[01]: %1 ~%2 Mhz").arg(cpuModel).arg(system.cpuMaxMhz());
     }
     const QString biosVendor = system.dmi(QStringLiteral("bios_vendor"));
     const QString biosVersion = system.dmi(QStringLiteral("bios_version"));
@@ -95,10 +97,12 @@ QString systemInfoText(const LinuxSystem &system)
             bios += QStringLiteral(", ") + biosDate;
         add(QStringLiteral("BIOS Version"), bios);
     }
-    if (system.memTotalBytes() > 0)
-        add(QStringLiteral("Total Physical Memory"), groupedMegabytes(system.memTotalBytes()));
-    if (system.memAvailableBytes() > 0)
-        add(QStringLiteral("Available Physical Memory"), groupedMegabytes(system.memAvailableBytes()));
+    const quint64 memTotal = system.memTotalBytes();
+    if (memTotal > 0)
+        add(QStringLiteral("Total Physical Memory"), groupedMegabytes(memTotal));
+    const quint64 memAvailable = system.memAvailableBytes();
+    if (memAvailable > 0)
+        add(QStringLiteral("Available Physical Memory"), groupedMegabytes(memAvailable));
     return lines(out);
 }
 
@@ -107,12 +111,18 @@ QString tableOrNothing(const QString &header, const QString &value)
     return value.isEmpty() ? QString() : table({header}, {value}, false);
 }
 
+QString lineOrNothing(const QString &value)
+{
+    return value.isEmpty() ? QString() : lines({value});
+}
+
 QString processor(const LinuxSystem &system)
 {
-    if (system.cpuModelName().isEmpty())
+    const QString model = system.cpuModelName();
+    if (model.isEmpty())
         return QString();
     return lines({QStringLiteral(" %1, %2 MHz, %3 Core(s), %4 Logical Processor(s)")
-                      .arg(system.cpuModelName())
+                      .arg(model)
                       .arg(system.cpuMaxMhz())
                       .arg(system.cpuCoreCount())
                       .arg(system.cpuLogicalCount())});
@@ -173,6 +183,27 @@ quint16 vendorIdForCardName(const QString &name)
     return 0;
 }
 
+// The PCI device id Windows would report for a graphics card of that name, as the
+// virtual machine only knows names; 0 for a card not in the table.
+quint16 pciDeviceIdForCardName(const QString &name)
+{
+    // More specific names first: "5070 Ti" before "5070".
+    static const QVector<QPair<QString, quint16>> table = {
+        {QStringLiteral("5090"), 0x2B85},          {QStringLiteral("5080"), 0x2C02},
+        {QStringLiteral("5070 Ti"), 0x2C05},       {QStringLiteral("5070"), 0x2F04},
+        {QStringLiteral("4090"), 0x2684},          {QStringLiteral("4080 SUPER"), 0x2702},
+        {QStringLiteral("4080"), 0x2704},          {QStringLiteral("4070 Ti SUPER"), 0x2705},
+        {QStringLiteral("4070 SUPER"), 0x2783},    {QStringLiteral("4070 Ti"), 0x2782},
+        {QStringLiteral("4070"), 0x2786},          {QStringLiteral("4060 Ti"), 0x2803},
+        {QStringLiteral("4060"), 0x2882},          {QStringLiteral("3060"), 0x2504},
+    };
+    for (const auto &entry : table) {
+        if (name.contains(entry.first))
+            return entry.second;
+    }
+    return 0;
+}
+
 // The machine's graphics cards, largest memory first: the virtual machine's card when
 // one is in use, else the PCI display controllers. false when the virtual machine in
 // use does not answer.
@@ -218,25 +249,6 @@ QString storageText(const LinuxSystem &system)
 
 } // namespace
 
-quint16 pciDeviceIdForCardName(const QString &name)
-{
-    // More specific names first: "5070 Ti" before "5070".
-    static const QVector<QPair<QString, quint16>> table = {
-        {QStringLiteral("5090"), 0x2B85},          {QStringLiteral("5080"), 0x2C02},
-        {QStringLiteral("5070 Ti"), 0x2C05},       {QStringLiteral("5070"), 0x2F04},
-        {QStringLiteral("4090"), 0x2684},          {QStringLiteral("4080 SUPER"), 0x2702},
-        {QStringLiteral("4080"), 0x2704},          {QStringLiteral("4070 Ti SUPER"), 0x2705},
-        {QStringLiteral("4070 SUPER"), 0x2783},    {QStringLiteral("4070 Ti"), 0x2782},
-        {QStringLiteral("4070"), 0x2786},          {QStringLiteral("4060 Ti"), 0x2803},
-        {QStringLiteral("4060"), 0x2882},          {QStringLiteral("3060"), 0x2504},
-    };
-    for (const auto &entry : table) {
-        if (name.contains(entry.first))
-            return entry.second;
-    }
-    return 0;
-}
-
 PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSystem &system,
                                   const VirtualMachineSensors &virtualMachine)
 {
@@ -265,7 +277,7 @@ PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSyste
         return {};
     const QString key = query->key;
     if (key == QLatin1String("OS Build"))
-        return known(system.kernelRelease().isEmpty() ? QString() : lines({system.kernelRelease()}));
+        return known(lineOrNothing(system.kernelRelease()));
     if (key == QLatin1String("Experience"))
         return known(lines({QStringLiteral("Windows Feature Experience Pack (N/A)")}));
     if (key == QLatin1String("System SKU"))
@@ -283,7 +295,7 @@ PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSyste
     if (key == QLatin1String("Processor"))
         return known(processor(system));
     if (key == QLatin1String("System Name"))
-        return known(system.hostName().isEmpty() ? QString() : lines({system.hostName()}));
+        return known(lineOrNothing(system.hostName()));
     if (key == QLatin1String("BIOS Mode"))
         return known(lines({system.isUefi() ? QStringLiteral("UEFI") : QStringLiteral("Legacy")}));
     if (key == QLatin1String("System Serial Number"))

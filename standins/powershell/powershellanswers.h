@@ -27,7 +27,3 @@ using VirtualMachineSensors = std::function<VirtualMachineReading()>;
 
 PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSystem &system,
                                   const VirtualMachineSensors &virtualMachine);
-
-// The PCI device id Windows would report for a graphics card of that name, as the
-// virtual machine only knows names; 0 for a card not in the table.
-quint16 pciDeviceIdForCardName(const QString &name);

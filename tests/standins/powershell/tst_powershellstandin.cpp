@@ -1,6 +1,7 @@
 #include "linuxsystem.h"
 #include "powershellanswers.h"
 #include "powershellqueries.h"
+#include "queryof.h"
 #include "sectionsettingsmodel.h"
 #include "settingsinfomanager.h"
 #include "settingsitem.h"
@@ -123,16 +124,6 @@ void makePellixTree(const QTemporaryDir &root)
     put(root, "sys/block/sdb/size", "1953525168\n");
     put(root, "sys/block/loop0/queue/rotational", "0\n");
     put(root, "sys/block/loop0/size", "1000\n");
-}
-
-PowerShellQueries::SingleValueQuery queryOf(const QString &key)
-{
-    const QVector<PowerShellQueries::SingleValueQuery> queries = PowerShellQueries::singleValueQueries();
-    for (const PowerShellQueries::SingleValueQuery &q : queries) {
-        if (q.key == key)
-            return q;
-    }
-    qFatal("no query for %s", qPrintable(key));
 }
 
 struct Run {
@@ -356,7 +347,7 @@ void TestPowerShellStandIn::answersOnThisMachine()
              QSysInfo::machineHostName());
     const QString processor =
         singleQueryValue(productText(runStandIn(queryOf("Processor").arguments).output), queryOf("Processor"));
-    QVERIFY2(processor.endsWith(QStringLiteral(", %1 Logical Processor(s)").arg(sysconf(_SC_NPROCESSORS_CONF))),
+    QVERIFY2(processor.endsWith(QStringLiteral(", %1 Logical Processor(s)").arg(sysconf(_SC_NPROCESSORS_ONLN))),
              qPrintable(processor));
 }
 
