@@ -1,7 +1,5 @@
 #pragma once
 
-#include "atomicfile.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -45,8 +43,5 @@ struct ToolState {
 // False when the file cannot be opened.
 bool readToolState(const QString &path, ToolState *state);
 QByteArray toolStateDocument(int mode, const QString &lastActiveProfile);
-
-// Profiles and the tool state are written whole or not at all.
-using ::writeFileAtomically;
 
 } // namespace FanCurveFile

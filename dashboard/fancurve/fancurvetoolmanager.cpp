@@ -1,6 +1,7 @@
 #include "fancurvetoolmanager.h"
 
 #include "appsettings.h"
+#include "atomicfile.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
 #include "fancollections.h"
@@ -256,7 +257,7 @@ bool FanCurveToolManager::saveProfile()
         }
         qWarning() << "Fan curve profile" << path << "was damaged; its old contents are kept in" << kept;
     }
-    if (!FanCurveFile::writeFileAtomically(path, FanCurveFile::profileDocument(*m_fanCurveModel))) {
+    if (!writeFileAtomically(path, FanCurveFile::profileDocument(*m_fanCurveModel))) {
         qWarning() << "Fan curve profile" << path << "could not be written";
         return false;
     }
@@ -268,7 +269,7 @@ void FanCurveToolManager::saveToolState()
 {
     const QByteArray document = FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
                                                                 m_fanCurveModel->hardwarePresetName());
-    if (!FanCurveFile::writeFileAtomically(toolStatePath(), document))
+    if (!writeFileAtomically(toolStatePath(), document))
         qWarning() << "Fan curve tool state" << toolStatePath() << "could not be written";
 }
 

@@ -1,6 +1,6 @@
-// Saves a large file with the profile writer under a file size limit, so that the
+// Saves a large file with the atomic file writer under a file size limit, so that the
 // kernel kills this process part-way through the save.
-#include "fancurvefile.h"
+#include "atomicfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +13,6 @@ int main(int argc, char **argv)
         return 2;
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    FanCurveFile::writeFileAtomically(QString::fromLocal8Bit(argv[1]), QByteArray(1 << 20, 'x'));
+    writeFileAtomically(QString::fromLocal8Bit(argv[1]), QByteArray(1 << 20, 'x'));
     return 0;
 }

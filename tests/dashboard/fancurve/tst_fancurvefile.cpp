@@ -1,3 +1,4 @@
+#include "atomicfile.h"
 #include "curvefixture.h"
 #include "devicefancurvemodel.h"
 #include "fancurvefile.h"
@@ -342,11 +343,11 @@ void TestFanCurveFile::atomicWriteReplacesWholly()
     QTemporaryDir dir;
     const QString path = dir.filePath("fancurvetool.xml");
     QVERIFY(writeAll(path, QByteArray(5000, 'x')));
-    QVERIFY(FanCurveFile::writeFileAtomically(path, "short"));
+    QVERIFY(writeFileAtomically(path, "short"));
     QCOMPARE(readAll(path), QByteArray("short"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fancurvetool.xml"});
 
-    QVERIFY(!FanCurveFile::writeFileAtomically(dir.filePath("missing/fancurvetool.xml"), "short"));
+    QVERIFY(!writeFileAtomically(dir.filePath("missing/fancurvetool.xml"), "short"));
 }
 
 void TestFanCurveFile::killedSaveLeavesTheOldFile()
