@@ -67,6 +67,7 @@ private slots:
     void deviceEvents_data();
     void deviceEvents();
     void modelEventsReachTheManager();
+    void abnormalCoolingShowsBothFailed();
     void resumeFromSleepReinitialisesFiveTimes();
     void noResumeWithoutGap();
     void watchdogReinitialisesWhatCameBack_data();
@@ -244,6 +245,26 @@ void tst_ZephManager::modelEventsReachTheManager()
     QTRY_COMPARE_WITH_TIMEOUT(machine.lightingWarning(), 0, kDeadlineMs);
 }
 
+void tst_ZephManager::abnormalCoolingShowsBothFailed()
+{
+    // The Velmora controller's abnormal-cooling flag, read by the platform manager's
+    // scan, reaches the emergency manager through the manager's connections: the
+    // lighting shows the both-failed pattern while the flag is raised.
+    InProcessMachine machine(SimMachine::Kind::Velmora);
+    QVERIFY2(machine.started(), qPrintable(machine.error()));
+    const auto clock = std::make_shared<FakeClock>();
+    PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner(), clock);
+    rig.manager.start();
+    QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
+    settle(rig.manager, *clock);
+    QCOMPARE(machine.lightingWarning(), 0);
+
+    QCOMPARE(machine.control(QStringLiteral("abnormal 80")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(machine.lightingWarning(), 4, kDeadlineMs);
+    QCOMPARE(machine.control(QStringLiteral("abnormal 00")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(machine.lightingWarning(), 0, kDeadlineMs);
+}
+
 void tst_ZephManager::resumeFromSleepReinitialisesFiveTimes()
 {
     InProcessMachine machine(SimMachine::Kind::Quenby);
@@ -350,11 +371,14 @@ void tst_ZephManager::watchdogReinitialisesWhatCameBack()
         QObject receiver;
         connect(lumisk, &LumiskManager::hardwareModeChanged, &receiver, [&modeReads] { ++modeReads; });
         QTRY_VERIFY_WITH_TIMEOUT(!lumisk->isDetected(), kDeadlineMs);
+        // Reported lost at the fifth poll without an answer.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.manager.lumiskConncted(), 2 * kDeadlineMs);
         QCoreApplication::processEvents();
         const int readsBefore = modeReads;
         machine.control(QStringLiteral("replug velmora"));
         QTRY_VERIFY_WITH_TIMEOUT(modeReads > readsBefore, kDeadlineMs);
         QVERIFY(!lumisk->modePendingFlag());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager.lumiskConncted(), kDeadlineMs);
     }
 }
 
