@@ -5,8 +5,8 @@
 #include "coolermodel.h"
 #include "hidtransport.h"
 #include "loggingmodel.h"
+#include "replybytes.h"
 
-#include <QStringList>
 #include <QVersionNumber>
 #include <QtDebug>
 
@@ -16,7 +16,7 @@ const QByteArray kStatusCommand = QByteArrayLiteral("0x20,0x01");
 const QByteArray kReadModeCommand = QByteArrayLiteral("0x20,0x15");
 constexpr qint32 kReportLength = 64;
 
-// Status report ("0x20,0x01"), byte k in field k of the simplified reply.
+// Status report ("0x20,0x01") and the positions of its reply bytes.
 const QString kStatusReplyStart = QStringLiteral("21 01");
 constexpr int kStatusFirmwareMajorByte = 58;   // minor and patch follow
 constexpr int kStatusAbnormalByte = 63;        // the controller's abnormal-cooling flag
@@ -38,12 +38,9 @@ constexpr Thresholds kVelmoraLiteGpuThresholds = {101, 101, 90};
 constexpr Thresholds kVelmoraGpuThresholds = {90, 87, 71};
 
 // Exactly one bit set means abnormal cooling; 00 and any other value mean normal.
-bool isAbnormalIndicator(const QString &field)
+bool isAbnormalIndicator(int value)
 {
-    static const QStringList singleBits = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"),
-                                           QStringLiteral("08"), QStringLiteral("10"), QStringLiteral("20"),
-                                           QStringLiteral("40"), QStringLiteral("80")};
-    return singleBits.contains(field);
+    return value != 0 && (value & (value - 1)) == 0;
 }
 
 } // namespace
@@ -113,13 +110,13 @@ bool LumiskManager::probe()
 
 void LumiskManager::readFirmwareVersion(const QString &reply)
 {
-    const QStringList fields = reply.split(QLatin1Char(' '));
+    const ReplyBytes bytes(reply);
     QString version;
-    if (fields.size() > kStatusFirmwareMajorByte + 2) {
+    if (bytes.count() > kStatusFirmwareMajorByte + 2) {
         version = QStringLiteral("%1.%2.%3")
-                      .arg(hexToInt(fields.at(kStatusFirmwareMajorByte)))
-                      .arg(hexToInt(fields.at(kStatusFirmwareMajorByte + 1)))
-                      .arg(hexToInt(fields.at(kStatusFirmwareMajorByte + 2)));
+                      .arg(bytes.byte(kStatusFirmwareMajorByte))
+                      .arg(bytes.byte(kStatusFirmwareMajorByte + 1))
+                      .arg(bytes.byte(kStatusFirmwareMajorByte + 2));
     }
     std::lock_guard<std::mutex> guard(m_lock);
     if (version != m_firmwareVersion) {
@@ -149,8 +146,8 @@ void LumiskManager::readHardwareMode()
     const QString reply = transact(kReadModeCommand).simplified();
     if (reply.isEmpty())
         return;
-    const QStringList fields = reply.split(QLatin1Char(' '));
-    const int mode = fields.size() > kModeByte ? hexToInt(fields.at(kModeByte)) : kDefaultMode;
+    const ReplyBytes bytes(reply);
+    const int mode = bytes.count() > kModeByte ? bytes.byte(kModeByte) : kDefaultMode;
     emit hardwareModeChanged(mode);
 }
 
@@ -194,8 +191,8 @@ void LumiskManager::poll()
     if (!simplified.isEmpty() && !simplified.startsWith(kStatusReplyStart))
         return;
     handToModels(simplified);
-    const QStringList fields = simplified.split(QLatin1Char(' '));
-    const bool abnormal = fields.size() >= kStatusMinBytes && isAbnormalIndicator(fields.at(kStatusAbnormalByte));
+    const ReplyBytes bytes(simplified);
+    const bool abnormal = bytes.count() >= kStatusMinBytes && isAbnormalIndicator(bytes.byte(kStatusAbnormalByte));
     if (abnormal != m_abnormal.exchange(abnormal))
         emit abnormalChanged(abnormal);
 }

@@ -12,6 +12,7 @@
 #include "lightingmodel.h"
 #include "lumiskmanager.h"
 #include "powershellqueries.h"
+#include "replybytes.h"
 #include "settingsinfomanager.h"
 #include "sharedmetatypes.h"
 #include "zephclock.h"
@@ -35,8 +36,7 @@ const QByteArray kLightingSelector = QByteArrayLiteral("FF1B");
 const QByteArray kLightingFirmwareCommand = QByteArrayLiteral("0x01,0x86");
 constexpr qint32 kReportLength = 64;
 
-// Reply bytes 38 to 44 of the firmware report hold "V" and the version in ASCII. The
-// reply text starts with a blank, so byte k is piece k + 1 when it is split at blanks.
+// Reply bytes 38 to 44 of the firmware report hold "V" and the version in ASCII.
 constexpr int kFirmwareFirstByte = 38;
 constexpr int kFirmwareLength = 7;
 
@@ -191,15 +191,13 @@ bool ZephManager::probeLightingController()
 
 QVersionNumber ZephManager::lightingFirmwareVersion(const QString &reply)
 {
-    const QStringList pieces = reply.split(QLatin1Char(' '));
+    const ReplyBytes bytes(reply);
     QString text;
-    for (int piece = kFirmwareFirstByte + 1; piece <= kFirmwareFirstByte + kFirmwareLength && piece < pieces.size();
-         ++piece) {
-        bool ok = false;
-        const uint byte = pieces.at(piece).toUInt(&ok, 16);
-        if (!ok || byte > 0xFF || byte == 'V')
-            continue;
-        text.append(QChar(char(byte)));
+    for (int position = kFirmwareFirstByte;
+         position < kFirmwareFirstByte + kFirmwareLength && position < bytes.count(); ++position) {
+        const int byte = bytes.byte(position);
+        if (byte != 'V')
+            text.append(QChar(char(byte)));
     }
     return QVersionNumber::fromString(text);
 }
