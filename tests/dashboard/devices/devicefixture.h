@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the device manager tests: settings in a private data folder and the
-// service's datagrams.
+// Shared pieces of the device manager tests: settings in a private data folder, the
+// service's datagrams and the process's thread count.
 
 #include "appsettings.h"
 
@@ -57,6 +57,12 @@ inline QByteArray sensorDatagram(float cpu, float gpu, float fan1, float fan2, f
         qToLittleEndian(bits, bytes.data() + 4 * i);
     }
     return bytes;
+}
+
+// The threads this process has now.
+inline int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
 }
 
 // Sends a datagram to every service link port, as the service does.

@@ -23,19 +23,9 @@ namespace {
 constexpr int kCycles = 100;
 constexpr int kDeadlineMs = 5000;
 
-int entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
-}
-
 int openDescriptors()
 {
-    return entries(QStringLiteral("/proc/self/fd"));
-}
-
-int threadCount()
-{
-    return entries(QStringLiteral("/proc/self/task"));
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // controller: reason priorities, the command each leaves on the controller, the
 // both-failed mode on its own thread, abnormal cooling, reapplying and clean-up.
 
+#include "devicefixture.h"
 #include "emergencymanager.h"
 #include "inprocessmachine.h"
 #include "lightingmanager.h"
 #include "lightingmodel.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -15,11 +15,6 @@ namespace {
 constexpr int kDeadlineMs = 5000;
 
 const QString kWarningPrefix = QStringLiteral("0x01,0x8F,0x00,0x00,0x00,0x02,0x02");
-
-int threadCount()
-{
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
-}
 
 // The warning pattern of each warning command the controller took, in order (the
 // end command is pattern 0).

@@ -6,14 +6,11 @@
 #include "coolermodel.h"
 #include "devicefixture.h"
 #include "fanmodel.h"
-#include "hidtransport.h"
 #include "inprocessmachine.h"
 #include "lumiskmanager.h"
 
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <thread>
 
 using SettingsValues = QMap<QString, QString>;
 

@@ -1,17 +1,18 @@
 #pragma once
 
-// Shared pieces of the platform manager tests: a clock the test moves, and a platform
-// manager with its models on settings of a private data folder.
+// Shared pieces of the platform manager tests: a clock the test moves, a platform
+// manager with its models on settings of a private data folder, and the PowerShell
+// stand-in answering the graphics-adapter queries.
 
 #include "coolermodel.h"
 #include "devicefixture.h"
 #include "lightingmodel.h"
 #include "powershellqueries.h"
+#include "powershellquery.h"
 #include "zephclock.h"
 #include "zephmanager.h"
 
 #include <QColor>
-#include <QDir>
 #include <QStringList>
 
 #include <atomic>
@@ -119,7 +120,8 @@ public:
     ZephManager manager;
 };
 
-inline int threadCount()
+// The graphics-adapter queries answered by the PowerShell stand-in.
+inline ZephManager::PowerShellRunner standInPowerShell()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+    return [](const QStringList &arguments) { return runPowerShellQuery(arguments, QStringLiteral(POWERSHELL_PATH)); };
 }

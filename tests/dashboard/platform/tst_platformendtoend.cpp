@@ -5,7 +5,6 @@
 
 #include "corestate.h"
 #include "platformfixture.h"
-#include "powershellquery.h"
 #include "simprocess.h"
 
 #include <QJsonDocument>
@@ -43,11 +42,6 @@ QString userLighting(const SimProcess &sim)
         .arg(state.value(QStringLiteral("effect")).toInt())
         .arg(state.value(QStringLiteral("brightness")).toInt())
         .arg(state.value(QStringLiteral("color")).toString());
-}
-
-ZephManager::PowerShellRunner standInPowerShell()
-{
-    return [](const QStringList &arguments) { return runPowerShellQuery(arguments, QStringLiteral(POWERSHELL_PATH)); };
 }
 
 // Airloom in the foreground against this machine, ended with the test.

@@ -4,7 +4,6 @@
 #include "corestate.h"
 #include "devicesmodel.h"
 #include "platformfixture.h"
-#include "powershellquery.h"
 #include "simprocess.h"
 
 #include <QJsonDocument>
@@ -24,11 +23,6 @@ QJsonObject controllers(const SimProcess &sim)
 qint64 commandCount(const SimProcess &sim, const QString &controller)
 {
     return qint64(controllers(sim).value(controller).toObject().value(QStringLiteral("commands")).toDouble(-1));
-}
-
-ZephManager::PowerShellRunner standInPowerShell()
-{
-    return [](const QStringList &arguments) { return runPowerShellQuery(arguments, QStringLiteral(POWERSHELL_PATH)); };
 }
 
 } // namespace
