@@ -5,10 +5,10 @@
 #include "devicefixture.h"
 #include "loggingmodel.h"
 
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -290,9 +290,24 @@ void tst_AirloomManager::debugLogWritesTheReadings()
 
 void tst_AirloomManager::scanThreadReadsWhileDatagramsArrive()
 {
+    // Datagram i carries the temperatures i and i + 1 and the fan speeds 1000 + i, 1000
+    // and 1000. Before the first one (and after stale readings were reset) the link
+    // hands out 0 for the temperatures and -1 for the fans.
+    constexpr int kDatagrams = 50;
+    QSet<float> cpuValues{0.0F};
+    QSet<float> gpuValues{0.0F};
+    QSet<int> firstFanValues{-1};
+    const QSet<int> otherFanValues{-1, 1000};
+    for (int i = 1; i <= kDatagrams; ++i) {
+        cpuValues << float(i);
+        gpuValues << float(i + 1);
+        firstFanValues << 1000 + i;
+    }
+
     AirloomManager link(m_settings.get());
     std::atomic<bool> running{true};
-    std::atomic<int> consistentReads{0};
+    std::atomic<int> tornReads{0};
+    std::atomic<int> wholeReadsOfSentData{0};
     QThread *scan = QThread::create([&] {
         while (running) {
             float cpu = 0;
@@ -300,22 +315,27 @@ void tst_AirloomManager::scanThreadReadsWhileDatagramsArrive()
             int fans[3] = {};
             link.temperatures(cpu, gpu);
             link.gpuFanSpeeds(fans[0], fans[1], fans[2]);
-            // Every datagram below carries cpu == gpu - 1; each value comes whole from
-            // one datagram or the other.
-            if (cpu >= 0 && cpu < 200 && fans[0] >= 0)
-                ++consistentReads;
+            // Each value is stored on its own, so the values of one read may come from
+            // different datagrams; but each must be whole, one that a datagram (or the
+            // initial state) carried, never a mix of two.
+            if (!cpuValues.contains(cpu) || !gpuValues.contains(gpu) || !firstFanValues.contains(fans[0])
+                || !otherFanValues.contains(fans[1]) || !otherFanValues.contains(fans[2]))
+                ++tornReads;
+            else if (cpu > 0)
+                ++wholeReadsOfSentData;
             QThread::usleep(100);
         }
     });
     scan->start();
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= kDatagrams; ++i) {
         sendToServiceLink(sensorDatagram(float(i), float(i + 1), float(1000 + i), 1000, 1000));
         QTRY_COMPARE_WITH_TIMEOUT(cpuOf(link), float(i), kDeadlineMs);
     }
     running = false;
     scan->wait();
     delete scan;
-    QVERIFY(consistentReads > 0);
+    QCOMPARE(tornReads.load(), 0);
+    QVERIFY(wholeReadsOfSentData > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_AirloomManager)
