@@ -13,31 +13,28 @@ class QThread;
 // It carries what must not run on the interface thread: HID transactions, pauses,
 // processes and disk writes.
 //
-// stop() lets the jobs posted so far run for as long as the caller can wait. Jobs
-// still waiting when the wait ends are dropped; a job still running then finishes on
-// its own, after which the thread ends and frees itself. stop() returns false in that
-// case, and the owner must then keep alive whatever that job uses.
-//
-// post() may be called from any thread; stop() and the destructor from the thread
-// that created the worker.
+// stop() runs the jobs posted so far, then ends the thread; context() and the objects
+// made on it are destroyed on the thread itself. A job that must not run once its
+// owner is shutting down checks that itself. post() may be called from any thread
+// until stop() begins; stop() and the destructor from the thread that created the
+// worker.
 class WorkerThread
 {
 public:
     explicit WorkerThread(const QString &name);
-    // Stops without a time limit, unless stopped already.
+    // Stops, unless stopped already.
     ~WorkerThread();
     WorkerThread(const WorkerThread &) = delete;
     WorkerThread &operator=(const WorkerThread &) = delete;
 
     // Queues a job; after stop() jobs are dropped.
     void post(std::function<void()> job);
-    // An object living in the thread, as parent and context of its timers.
+    // An object living in the thread, as parent and context of its timers; null after stop().
     QObject *context() const { return m_context; }
     bool isCurrentThread() const;
 
-    // Runs the jobs posted so far and ends the thread, waiting at most waitMs (no
-    // limit when negative). True when the thread has ended.
-    bool stop(int waitMs = -1);
+    // Runs the jobs posted so far and waits for the thread to end.
+    void stop();
 
 private:
     struct Shared;

@@ -77,63 +77,62 @@ void AirloomManager::onReadyRead()
 
 void AirloomManager::store(const QByteArray &datagram)
 {
-    const float cpu = reading(fieldAt(datagram, kCpuTemperatureField), kUnknownTemperature);
-    const float gpu = reading(fieldAt(datagram, kGpuTemperatureField), kUnknownTemperature);
-    float fans[3];
+    Readings readings;
+    readings.cpuTemperature = reading(fieldAt(datagram, kCpuTemperatureField), kUnknownTemperature);
+    readings.gpuTemperature = reading(fieldAt(datagram, kGpuTemperatureField), kUnknownTemperature);
     for (int fan = 0; fan < 3; ++fan)
-        fans[fan] = reading(fieldAt(datagram, kGpuFan1Field + fan), kUnknownFanSpeed);
-
-    m_cpuTemperature = cpu;
-    m_gpuTemperature = gpu;
-    for (int fan = 0; fan < 3; ++fan)
-        m_gpuFanSpeed[fan] = fans[fan];
-    m_lastReceived = m_clock();
+        readings.gpuFanSpeed[fan] = reading(fieldAt(datagram, kGpuFan1Field + fan), kUnknownFanSpeed);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_readings = readings;
+        m_lastReceived = m_clock();
+    }
 
     qDebug().noquote() << QStringLiteral("Received new data from service: %1,%2,%3,%4,%5")
-                              .arg(cpu).arg(gpu).arg(fans[0]).arg(fans[1]).arg(fans[2]);
+                              .arg(readings.cpuTemperature)
+                              .arg(readings.gpuTemperature)
+                              .arg(readings.gpuFanSpeed[0])
+                              .arg(readings.gpuFanSpeed[1])
+                              .arg(readings.gpuFanSpeed[2]);
 }
 
-bool AirloomManager::isFresh() const
+bool AirloomManager::takeReadings(Readings &readings, bool unknownFansStayUnreset)
 {
-    return m_clock() - m_lastReceived <= kFreshnessMs;
-}
-
-void AirloomManager::resetReadings()
-{
-    m_cpuTemperature = kUnknownTemperature;
-    m_gpuTemperature = kUnknownTemperature;
-    for (auto &speed : m_gpuFanSpeed)
-        speed = kUnknownFanSpeed;
+    std::lock_guard<std::mutex> guard(m_lock);
+    readings = m_readings;
+    if (unknownFansStayUnreset && readings.gpuFanSpeed[0] < 0)
+        return false;
+    if (m_clock() - m_lastReceived <= kFreshnessMs)
+        return true;
+    m_readings = Readings();
+    return false;
 }
 
 bool AirloomManager::temperatures(float &cpu, float &gpu)
 {
-    cpu = m_cpuTemperature;
-    gpu = m_gpuTemperature;
+    Readings readings;
+    const bool fresh = takeReadings(readings, false);
+    cpu = readings.cpuTemperature;
+    gpu = readings.gpuTemperature;
     if (m_log->isEnabled()) {
         m_log->writeTimestamp();
         m_log->writeLine(QStringLiteral("CPU temp: ") + QString::number(cpu));
         m_log->writeLine(QStringLiteral("GPU temp: ") + QString::number(gpu));
     }
-    if (isFresh())
-        return true;
-    resetReadings();
-    return false;
+    return fresh;
 }
 
 bool AirloomManager::gpuFanSpeeds(int &fan1, int &fan2, int &fan3)
 {
+    Readings readings;
+    const bool fresh = takeReadings(readings, true);
     // Stored speeds are always within the integer range, so truncation is defined.
-    fan1 = static_cast<int>(m_gpuFanSpeed[0].load());
-    fan2 = static_cast<int>(m_gpuFanSpeed[1].load());
-    fan3 = static_cast<int>(m_gpuFanSpeed[2].load());
+    fan1 = static_cast<int>(readings.gpuFanSpeed[0]);
+    fan2 = static_cast<int>(readings.gpuFanSpeed[1]);
+    fan3 = static_cast<int>(readings.gpuFanSpeed[2]);
     if (fan1 < 0)
         return false;
-    if (m_log->isEnabled()) {
+    if (m_log->isEnabled())
         m_log->writeLine(QStringLiteral("GPU fan: %1, %2, %3").arg(fan1).arg(fan2).arg(fan3));
-    }
-    if (isFresh())
-        return true;
-    resetReadings();
-    return false;
+    return fresh;
 }

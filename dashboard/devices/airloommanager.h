@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class AppSettings;
 class LoggingModel;
@@ -20,8 +20,9 @@ class QUdpSocket;
 //
 // Threads: the socket lives on the thread that creates the manager and is read from
 // its event loop; temperatures() and gpuFanSpeeds() are called from the cooler scan
-// thread. Each stored value is one atomic, so a reader sees every value either from
-// the older or from the newer datagram.
+// thread. The readings of one datagram and its arrival time are kept together under
+// m_lock, so a reader sees one whole datagram, and the reset of stale readings can
+// never wipe a datagram that arrived after the freshness test.
 class AirloomManager : public QObject
 {
     Q_OBJECT
@@ -52,15 +53,20 @@ public:
 private:
     void onReadyRead();
     void store(const QByteArray &datagram);
-    void resetReadings();
-    bool isFresh() const;
+    struct Readings {
+        float cpuTemperature = 0;
+        float gpuTemperature = 0;
+        float gpuFanSpeed[3] = {-1.0F, -1.0F, -1.0F};
+    };
+    // The readings, and whether they are fresh; stale ones are reset in the same step,
+    // unless the service reported the fans as unknown and unknownFansStayUnreset.
+    bool takeReadings(Readings &readings, bool unknownFansStayUnreset);
 
     Clock m_clock;
-    std::atomic<float> m_cpuTemperature{0};
-    std::atomic<float> m_gpuTemperature{0};
-    std::atomic<float> m_gpuFanSpeed[3] = {{-1.0F}, {-1.0F}, {-1.0F}};
     std::unique_ptr<LoggingModel> m_log;
     QUdpSocket *m_socket;
-    std::atomic<qint64> m_lastReceived;
     int m_boundPort = 0;
+    std::mutex m_lock;
+    Readings m_readings;
+    qint64 m_lastReceived;
 };

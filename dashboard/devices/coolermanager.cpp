@@ -2,6 +2,7 @@
 
 #include "coolermodel.h"
 #include "hidtransport.h"
+#include "replybytes.h"
 
 #include <QtDebug>
 
@@ -11,8 +12,9 @@ const QByteArray kCoolerSelector = QByteArrayLiteral("FF00");
 const QByteArray kStatusCommand = QByteArrayLiteral("0x01,0x3F");
 const QByteArray kInitCommand = QByteArrayLiteral("0x01,0x3F,0x10,0xFF");
 constexpr qint32 kReportLength = 64;
-// A status report starts with the status command's own bytes.
-const QString kStatusReplyStart = QStringLiteral("01 3F");
+// Both commands are answered by a status report, which starts with the status
+// command's own bytes.
+const QVector<int> kStatusReplyHeader = {0x01, 0x3F};
 
 } // namespace
 
@@ -53,13 +55,14 @@ QString CoolerManager::pid() const
 
 void CoolerManager::setModel(CoolerModel *model)
 {
-    m_model = model;
+    m_model.set(model);
 }
 
 QString CoolerManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
-    return sendHidCommand(device, kCoolerSelector, command, kReportLength);
+    const QString reply = sendHidCommand(device, kCoolerSelector, command, kReportLength);
+    return ReplyBytes::answer(reply, kStatusReplyHeader).text();
 }
 
 bool CoolerManager::isPresent()
@@ -71,44 +74,39 @@ bool CoolerManager::isPresent()
 
 void CoolerManager::initCoolerUsb()
 {
-    CoolerModel *model = m_model;
-    if (!model)
+    if (!m_model)
         return;
+    const bool gpu = m_model.with([](CoolerModel *model) { return model->type() == DeviceType::GpuCooler; }, false);
     qInfo().noquote() << QStringLiteral("CoolerManager::initCoolerUsb %1")
-                             .arg(model->type() == DeviceType::GpuCooler ? QStringLiteral("GPU")
-                                                                         : QStringLiteral("CPU"));
+                             .arg(gpu ? QStringLiteral("GPU") : QStringLiteral("CPU"));
     if (!transact(kInitCommand).isEmpty())
-        emit model->detected(model->deviceType());
+        m_model.post([](CoolerModel *model) { emit model->detected(model->deviceType()); });
 }
 
 void CoolerManager::poll()
 {
-    CoolerModel *model = m_model;
-    if (!model)
+    if (!m_model)
         return;
-    const QString reply = transact(kStatusCommand);
-    if (!reply.isEmpty()) {
-        m_failCount = 0;
-        if (!m_detected.exchange(true))
+    const QString report = transact(kStatusCommand);
+    bool missing = false;
+    if (!report.isEmpty()) {
+        if (m_polls.answered().afterSilence)
             m_reinitPending = true;
-        emit model->detected(model->deviceType());
     } else {
-        const int previous = m_failCount++;
-        m_detected = false;
-        if (previous == kMissedPollsUndetected - 1)
-            emit model->unDetected(model->deviceType());
+        missing = m_polls.missed();
     }
-
-    // Anything but a status report (noise, another command's answer) still shows the
-    // cooler is there, but carries no values: the model then records a read failure,
-    // as for a silent cooler, instead of decoding noise into temperatures.
-    const QString simplified = reply.simplified();
-    if (simplified.startsWith(kStatusReplyStart))
-        model->setCoolerReply(simplified);
+    m_model.post([report, missing](CoolerModel *model) {
+        if (!report.isEmpty())
+            emit model->detected(model->deviceType());
+        else if (missing)
+            emit model->unDetected(model->deviceType());
+        // Without a status report the model records a read failure at decoding.
+        if (!report.isEmpty())
+            model->setCoolerReply(report);
+    });
 }
 
 void CoolerManager::decodeIntoModel()
 {
-    if (CoolerModel *model = m_model)
-        model->parseCoolerReply();
+    m_model.post([](CoolerModel *model) { model->parseCoolerReply(); });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "missedpolls.h"
+#include "objectlink.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,16 +17,16 @@ class CoolerModel;
 // sends the initialisation command.
 //
 // Threads: poll and decodeIntoModel run on the cooler scan thread, initCoolerUsb on a
-// device initialisation or the watchdog thread, isPresent on the main thread. The
-// presence flags are atomics; the ids are set before the scans start and kept under
-// a lock of their own. The model's detected and unDetected signals are emitted on the
-// polling thread.
+// device initialisation or the watchdog thread, isPresent on the thread that
+// identifies the machine. The model lives on the interface thread: each reading, and
+// the model's detected and unDetected signals, are posted to it in the order they
+// happen. The presence flags are atomics; the ids are set before the scans start and
+// kept under a lock of their own.
 class CoolerManager : public QObject
 {
     Q_OBJECT
 public:
-    // Consecutive unanswered polls after which the cooler counts as missing.
-    static constexpr int kMissedPollsUndetected = 5;
+    static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
 
     explicit CoolerManager(QObject *parent = nullptr);
     ~CoolerManager() override;
@@ -34,9 +37,10 @@ public:
     QString vid() const;
     QString pid() const;
 
-    // Not owned. Until a model is bound every operation does nothing.
+    // Not owned. Until a model is bound every operation does nothing; null unbinds it,
+    // after which nothing more reaches the old model.
     void setModel(CoolerModel *model);
-    CoolerModel *model() const { return m_model; }
+    CoolerModel *model() const { return m_model.get(); }
 
     // One status read: true when the cooler answers (false without a model).
     bool isPresent();
@@ -51,17 +55,17 @@ public:
     bool reinitPending() const { return m_reinitPending; }
     void setReinitPending(bool pending) { m_reinitPending = pending; }
 
-    int failCount() const { return m_failCount; }
-    bool isDetected() const { return m_detected; }
+    int failCount() const { return m_polls.count(); }
+    bool isDetected() const { return m_polls.isDetected(); }
 
 private:
+    // The cooler's status report in the reply to a command, or empty when none answers.
     QString transact(const QByteArray &command) const;
 
     mutable std::mutex m_idLock;
     QString m_vid;
     QString m_pid;
-    std::atomic<CoolerModel *> m_model{nullptr};
-    std::atomic<int> m_failCount{0};
-    std::atomic<bool> m_detected{false};
+    ObjectLink<CoolerModel> m_model;
+    MissedPolls m_polls{false};
     std::atomic<bool> m_reinitPending{false};
 };

@@ -1,7 +1,6 @@
 #include "corestate.h"
 
 #include "emergencymanager.h"
-#include "lightingmanager.h"
 #include "zephmanager.h"
 
 namespace CoreState {
@@ -55,7 +54,7 @@ void ShutdownState::enter(ZephManager &manager)
 {
     manager.emergencyManager()->stop();
     manager.stopLightingScan();
-    manager.lightingManager()->initLighting();
+    manager.queueLightingInit();
 }
 
 } // namespace CoreState

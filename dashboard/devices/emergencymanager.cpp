@@ -1,9 +1,9 @@
 #include "emergencymanager.h"
 
 #include "lightingmanager.h"
+#include "objectthread.h"
+#include "workerthread.h"
 
-#include <QThread>
-#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -49,15 +49,14 @@ EmergencyManager::~EmergencyManager()
     stopFailedTimer();
 }
 
-void EmergencyManager::setLightingManager(LightingManager *lightingManager)
+void EmergencyManager::setLightingManager(LightingManager *lightingManager, WorkerThread *deviceThread)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_lightingManager = lightingManager;
+    m_deviceThread = deviceThread;
 }
 
 void EmergencyManager::setReason(Reason reason, bool present)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_reasons[reason] = present ? 1 : 0;
 }
 
@@ -83,39 +82,26 @@ void EmergencyManager::setOverheat(bool overheat)
 
 void EmergencyManager::onAbnormal(bool status)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (status == m_abnormal)
-            return;
-        m_abnormal = status;
-    }
+    if (status == m_abnormal)
+        return;
+    m_abnormal = status;
     qDebug() << "xxx onAbnormal" << status;
     evaluate();
 }
 
 void EmergencyManager::evaluate()
 {
-    bool bothFailed = false;
-    bool leaveFailedMode = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        bothFailed = m_abnormal || (m_reasons[CpuUndetected] > 0 && m_reasons[GpuUndetected] > 0);
-        leaveFailedMode = !bothFailed && m_mode != kNormalMode;
-    }
+    const bool bothFailed = m_abnormal || (m_reasons[CpuUndetected] > 0 && m_reasons[GpuUndetected] > 0);
     if (bothFailed) {
-        if (!m_failedTimer || !m_failedThread) {
+        if (m_mode != kBothFailedMode)
             startFailedMode();
-        } else {
-            std::lock_guard<std::mutex> guard(m_lock);
-            if (m_failedCommandSent)
-                resendUnansweredLocked();
-        }
+        else if (m_failedCommandSent)
+            resendUnanswered();
         return;
     }
-    if (leaveFailedMode)
+    if (m_mode != kNormalMode)
         stopFailedTimer();
 
-    std::lock_guard<std::mutex> guard(m_lock);
     m_status = kNoReason;
     for (auto reason = m_reasons.cbegin(); reason != m_reasons.cend(); ++reason) {
         if (reason.value() > 0) {
@@ -126,9 +112,9 @@ void EmergencyManager::evaluate()
 
     if (m_status == kNoReason) {
         if (m_active)
-            endLocked();
+            end();
         else
-            resendUnansweredLocked();
+            resendUnanswered();
         m_active = false;
         m_currentCommand.clear();
         return;
@@ -136,143 +122,99 @@ void EmergencyManager::evaluate()
 
     const QString command = warningCommand(m_status);
     if (m_currentCommand == command) {
-        resendUnansweredLocked();
+        resendUnanswered();
         return;
     }
     m_currentCommand = command;
-    if (m_mode == kNormalMode)
-        runLocked(command);
+    run(command);
     m_active = true;
 }
 
-void EmergencyManager::runLocked(const QString &command)
+void EmergencyManager::send(const QString &command, bool ends)
 {
     if (!m_lightingManager)
         return;
     m_lastSent = command;
-    m_lastSentAnswered = m_lightingManager->runEmergency(command);
+    m_lastSentAnswered = true;
+    const quint64 sequence = ++m_sequence;
+    LightingManager *lighting = m_lightingManager;
+    auto job = [this, lighting, command, ends, sequence] {
+        const bool answered = ends ? lighting->stopEmergency(command) : lighting->runEmergency(command);
+        runOnObjectThread(this, [this, sequence, answered] { commandDone(sequence, answered); });
+    };
+    if (m_deviceThread)
+        m_deviceThread->post(std::move(job));
+    else
+        job();
 }
 
-void EmergencyManager::endLocked()
+void EmergencyManager::commandDone(quint64 sequence, bool answered)
 {
-    if (!m_lightingManager)
-        return;
-    m_lastSent = kEndCommand;
-    m_lastSentAnswered = m_lightingManager->stopEmergency(kEndCommand);
+    // Only the last command sent matters: an older one has been overtaken.
+    if (sequence == m_sequence)
+        m_lastSentAnswered = answered;
 }
 
-void EmergencyManager::resendUnansweredLocked()
+void EmergencyManager::run(const QString &command)
+{
+    send(command, false);
+}
+
+void EmergencyManager::end()
+{
+    send(kEndCommand, true);
+}
+
+void EmergencyManager::resendUnanswered()
 {
     if (m_lastSentAnswered || m_lastSent.isEmpty())
         return;
     if (m_lastSent == kEndCommand)
-        endLocked();
+        end();
     else
-        runLocked(m_lastSent);
+        run(m_lastSent);
 }
 
 void EmergencyManager::startFailedMode()
 {
-    m_failedTimer = new QTimer;
-    m_failedThread = new QThread(this);
-    // One shot: the pattern goes out once per both-failed mode, so a repeating
-    // zero-interval timer would only keep a core busy.
-    m_failedTimer->setSingleShot(true);
-    m_failedTimer->moveToThread(m_failedThread);
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_mode = kBothFailedMode;
-        m_failedCommandSent = false;
-    }
-    connect(m_failedTimer, &QTimer::timeout, this, &EmergencyManager::onCPUAndGPUFailedTimeout, Qt::DirectConnection);
-    connect(m_failedThread, &QThread::started, m_failedTimer, qOverload<>(&QTimer::start));
-    // A timer that has not fired yet is stopped on its own thread as that thread ends.
-    connect(m_failedThread, &QThread::finished, m_failedTimer, &QTimer::stop, Qt::DirectConnection);
-    m_failedThread->start();
+    m_mode = kBothFailedMode;
+    m_failedCommandSent = false;
+    onCPUAndGPUFailedTimeout();
 }
 
 void EmergencyManager::onCPUAndGPUFailedTimeout()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    // The pattern goes out once per both-failed mode; it leaves active as it was.
     if (m_lightingManager && m_mode == kBothFailedMode && !m_failedCommandSent) {
-        runLocked(kBothFailedCommand);
+        run(kBothFailedCommand);
         m_failedCommandSent = true;
     }
 }
 
 void EmergencyManager::stopFailedTimer()
 {
-    {
-        // From here on the failed thread sends nothing more.
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_mode = kNormalMode;
-    }
-    if (m_failedTimer || m_failedThread) {
-        if (m_failedThread) {
-            m_failedThread->quit();
-            m_failedThread->wait();
-        }
-        if (m_failedTimer)
-            m_failedTimer->disconnect(this);
-        delete m_failedTimer;
-        delete m_failedThread;
-        m_failedTimer = nullptr;
-        m_failedThread = nullptr;
-    }
-
-    std::lock_guard<std::mutex> guard(m_lock);
+    m_mode = kNormalMode;
     // The both-failed pattern is ended like any other warning once its cause is gone.
     if (m_failedCommandSent && !m_active)
-        endLocked();
+        end();
     m_failedCommandSent = false;
-    stopLocked();
+    stop();
 }
 
 void EmergencyManager::stop()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    stopLocked();
-}
-
-void EmergencyManager::stopLocked()
-{
     if (m_active)
-        endLocked();
+        end();
     m_active = false;
     m_currentCommand.clear();
 }
 
 void EmergencyManager::reapply()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     if (!m_lightingManager)
         return;
     if (m_mode == kBothFailedMode && m_failedCommandSent)
-        runLocked(kBothFailedCommand);
+        run(kBothFailedCommand);
     else if (m_active && m_mode == kNormalMode)
-        runLocked(m_currentCommand);
-}
-
-int EmergencyManager::status() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_status;
-}
-
-int EmergencyManager::mode() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_mode;
-}
-
-bool EmergencyManager::isActive() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_active;
-}
-
-QString EmergencyManager::currentCommand() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_currentCommand;
+        run(m_currentCommand);
 }

@@ -4,11 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include <mutex>
-
 class LightingManager;
-class QThread;
-class QTimer;
+class WorkerThread;
 
 // Decides which warning pattern the machine's lighting shows. It collects the reasons
 // (a missing CPU or GPU cooler, overheating, abnormal cooling reported by the Velmora
@@ -16,18 +13,16 @@ class QTimer;
 // ends the warning when no reason is left, so the user's lighting comes back.
 //
 // Both coolers missing, or abnormal cooling, is the both-failed mode: its pattern is
-// sent once from a thread of its own, and ended when the condition clears.
+// sent once when the mode begins, and ended when the condition clears.
 //
 // A command the lighting controller did not answer (it was busy, or the transport lock
 // was held past its 500 ms by a stalled controller) is sent again at the next
 // evaluation, so a pattern is never left on show, or missing, for good.
 //
-// Threads: the setters, onAbnormal and evaluate run on the thread the manager lives
-// in (the main thread); the both-failed command is sent from the failed thread and
-// reapply runs on the watchdog thread. The decision state is guarded by m_lock, which
-// is also held while the chosen command goes out, so commands reach the controller in
-// the order they were decided. The failed thread is only started and joined on the
-// manager's own thread, never while m_lock is held.
+// Threads: the decisions are made on the thread the manager lives in (the interface
+// thread), where all its state stays. The commands go to the device thread's queue,
+// in the order they were decided, and whether each was answered comes back queued;
+// without a device thread they are sent at once on the calling thread.
 class EmergencyManager : public QObject
 {
     Q_OBJECT
@@ -46,8 +41,8 @@ public:
     explicit EmergencyManager(QObject *parent = nullptr);
     ~EmergencyManager() override;
 
-    // Not owned.
-    void setLightingManager(LightingManager *lightingManager);
+    // Neither is owned; the device thread, when given, carries every command.
+    void setLightingManager(LightingManager *lightingManager, WorkerThread *deviceThread = nullptr);
 
     void setCpuUndetected(bool undetected);
     void setGpuUndetected(bool undetected);
@@ -60,10 +55,10 @@ public:
     void reapply();
 
     // The reason on show (0 to 2), or kNoReason.
-    int status() const;
-    int mode() const;
-    bool isActive() const;
-    QString currentCommand() const;
+    int status() const { return m_status; }
+    int mode() const { return m_mode; }
+    bool isActive() const { return m_active; }
+    QString currentCommand() const { return m_currentCommand; }
 
 public slots:
     void onAbnormal(bool status);
@@ -75,23 +70,24 @@ private:
     void setReason(Reason reason, bool present);
     void startFailedMode();
     void stopFailedTimer();
-    void stopLocked();
-    // Each sends through the lighting manager and records whether it was answered.
-    void runLocked(const QString &command);
-    void endLocked();
-    void resendUnansweredLocked();
+    // Each queues a command for the lighting manager and records it as the last sent.
+    void run(const QString &command);
+    void end();
+    void send(const QString &command, bool ends);
+    void commandDone(quint64 sequence, bool answered);
+    void resendUnanswered();
 
-    mutable std::mutex m_lock;
     int m_status = kNoReason;
     QMap<int, int> m_reasons;
     QString m_currentCommand;
     bool m_active = false;
     LightingManager *m_lightingManager = nullptr;
-    QTimer *m_failedTimer = nullptr;
-    QThread *m_failedThread = nullptr;
+    WorkerThread *m_deviceThread = nullptr;
     int m_mode = kNormalMode;
     bool m_abnormal = false;
     bool m_failedCommandSent = false;
     QString m_lastSent;
+    // Not known to be unanswered: true until the controller's silence is reported.
     bool m_lastSentAnswered = true;
+    quint64 m_sequence = 0;
 };

@@ -2,23 +2,22 @@
 
 #include "hidtransport.h"
 #include "lightingmodel.h"
+#include "machineidentity.h"
+#include "replybytes.h"
 
 #include <QtDebug>
 
 namespace {
 
-const QString kVendorPrefix = QStringLiteral("7C3A/");
-const QByteArray kLightingSelector = QByteArrayLiteral("FF1B");
-const QString kVariantA = QStringLiteral("0D18");
-const QString kVariantB = QStringLiteral("0D28");
 const QString kStatusCommand = QStringLiteral("0x01,0x81");
-constexpr qint32 kReportLength = 64;
+const QVector<int> kStatusReplyHeader = {0x01, 0x81};
 
-// A status report starts with these bytes; the lighting state follows them.
-const QString kStatusHeader = QStringLiteral("01 81 00 00 00");
-// Without the header the state is looked for where it stands in a single report.
-constexpr int kStatusFallbackPosition = 14;
-constexpr int kStatusPartLength = 24;   // eight fields of " %02X"
+// The lighting controller answers a command with a report that starts with the
+// command's own first two bytes.
+constexpr int kAnswerHeaderBytes = 2;
+// Bytes 5 to 12 of the status report hold the lighting state.
+constexpr int kStatusFirstByte = 5;
+constexpr int kStatusBytes = 8;
 
 } // namespace
 
@@ -31,7 +30,7 @@ LightingManager::~LightingManager() = default;
 
 void LightingManager::setModel(LightingModel *model)
 {
-    m_model = model;
+    m_model.set(model);
 }
 
 QString LightingManager::productId() const
@@ -46,6 +45,18 @@ void LightingManager::setProductId(const QString &pid)
     m_productId = pid;
 }
 
+void LightingManager::setCutoff(QDeadlineTimer cutoff)
+{
+    std::lock_guard<std::mutex> guard(m_productIdLock);
+    m_cutoff = cutoff;
+}
+
+bool LightingManager::isCutOff() const
+{
+    std::lock_guard<std::mutex> guard(m_productIdLock);
+    return m_cutoff.hasExpired();
+}
+
 QString LightingManager::sendLightingCommand(const QString &pid, const QString &command)
 {
     const QString stored = productId();
@@ -53,96 +64,112 @@ QString LightingManager::sendLightingCommand(const QString &pid, const QString &
     if (target.isEmpty())
         return QString();
     const QByteArray commandText = (command.isEmpty() ? kStatusCommand : command).toLatin1();
+    const QVector<int> answerHeader = leadingCommandBytes(commandText, kAnswerHeaderBytes);
+    if (answerHeader.isEmpty())
+        return QString();
 
-    const QString reply = sendHidCommand((kVendorPrefix + target).toLatin1(), kLightingSelector, commandText,
-                                         kReportLength);
-    if (!reply.isEmpty())
-        return reply;
-    const QString other = stored == kVariantA ? kVariantB : kVariantA;
-    return sendHidCommand((kVendorPrefix + other).toLatin1(), kLightingSelector, commandText, kReportLength);
+    const auto send = [&](const QString &productId) {
+        if (isCutOff())
+            return QString();
+        const QString reply = sendHidCommand(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
+                                             commandText, MachineIdentity::kReportLength);
+        return ReplyBytes::answer(reply, answerHeader).text();
+    };
+    const QString answer = send(target);
+    if (!answer.isEmpty())
+        return answer;
+    return send(MachineIdentity::otherLightingVariant(stored));
 }
 
 QString LightingManager::statusPart(const QString &reply)
 {
-    const int header = reply.lastIndexOf(kStatusHeader);
-    const int start = header >= 0 ? header + kStatusHeader.size() + 1 : kStatusFallbackPosition;
-    return reply.mid(start, kStatusPartLength).trimmed();
+    const ReplyBytes report = ReplyBytes::answer(reply, kStatusReplyHeader);
+    if (report.count() < kStatusFirstByte + kStatusBytes)
+        return QString();
+    return report.text().split(QLatin1Char(' ')).mid(kStatusFirstByte, kStatusBytes).join(QLatin1Char(' '));
+}
+
+QString LightingManager::pendingCommand() const
+{
+    return m_model.with([](LightingModel *model) { return model->pendingCommand(); }, QString());
 }
 
 void LightingManager::initLighting()
 {
-    LightingModel *model = m_model;
-    if (!model) {
+    if (!m_model) {
         qDebug() << "lighting data is null";
         return;
     }
 
-    QString variant;
-    if (!sendLightingCommand(kVariantA, QString()).isEmpty())
-        variant = kVariantA;
-    else if (!sendLightingCommand(kVariantB, QString()).isEmpty())
-        variant = kVariantB;
+    const QString variant = MachineIdentity::probeLightingVariant(
+                                [this](const QString &pid) { return sendLightingCommand(pid, QString()); })
+                                .productId;
     if (!variant.isEmpty()) {
         setProductId(variant);
         pollStatus();
-        model->applyLightingReply();
+        m_model.post([](LightingModel *model) { model->applyLightingReply(); });
     }
 
-    model->buildCommand();
+    m_model.with([](LightingModel *model) { model->buildCommand(); return true; }, false);
     if (!sendPending().isEmpty()) {
-        model->setDetected(true);
-        emit model->detected(DeviceType::Lighting);
+        m_model.post([](LightingModel *model) {
+            model->setDetected(true);
+            emit model->detected(DeviceType::Lighting);
+        });
     }
 }
 
 void LightingManager::pollStatus()
 {
-    LightingModel *model = m_model;
-    if (!model)
+    if (!m_model)
         return;
     const QString reply = sendLightingCommand(QString(), QString());
-    if (!reply.isEmpty()) {
-        model->setDetected(true);
-        m_failCount = 0;
-        if (!m_detected.exchange(true))
-            m_reinitPending = true;
-        emit model->detected(DeviceType::Lighting);
-        const QString status = statusPart(reply);
-        if (!status.isEmpty())
-            model->setLightingReply(status);
-    } else {
-        const int previous = m_failCount++;
-        m_detected = false;
-        if (previous == kMissedPollsUndetected - 1)
-            emit model->unDetected(DeviceType::Lighting);
-        model->setDetected(false);
+    if (reply.isEmpty()) {
+        const bool missing = m_polls.missed();
+        m_model.post([missing](LightingModel *model) {
+            if (missing)
+                emit model->unDetected(DeviceType::Lighting);
+            model->setDetected(false);
+        });
+        return;
     }
+    if (m_polls.answered().afterSilence)
+        m_reinitPending = true;
+    const QString status = statusPart(reply);
+    // The command for the user's setting follows the controller at once; the model's
+    // properties follow when the reply is applied on its thread.
+    const bool isStatus = m_model.with([&status](LightingModel *model) { return model->noteControllerState(status); },
+                                       false);
+    m_model.post([status, isStatus](LightingModel *model) {
+        model->setDetected(true);
+        emit model->detected(DeviceType::Lighting);
+        if (isStatus)
+            model->setLightingReply(status);
+    });
 }
 
 QString LightingManager::sendPending()
 {
-    LightingModel *model = m_model;
-    if (!model)
+    if (!m_model)
         return QString();
-    const QString command = model->pendingCommand();
+    const QString command = pendingCommand();
     const QString reply = sendLightingCommand(productId(), command);
     // Cleared in one step with the comparison, so a change the user makes meanwhile stays pending.
-    model->clearPendingCommand(command);
+    m_model.with([&command](LightingModel *model) { return model->clearPendingCommand(command); }, false);
     return reply;
 }
 
 void LightingManager::onScan()
 {
-    LightingModel *model = m_model;
-    if (!model)
+    if (!m_model)
         return;
-    if (!model->pendingCommand().isEmpty()) {
+    if (!pendingCommand().isEmpty()) {
         qDebug() << "Run lighting control with pending";
         sendPending();
         return;
     }
     pollStatus();
-    model->applyLightingReply();
+    m_model.post([](LightingModel *model) { model->applyLightingReply(); });
 }
 
 bool LightingManager::runEmergency(const QString &command)
@@ -155,7 +182,6 @@ bool LightingManager::stopEmergency(const QString &command)
 {
     qDebug().noquote() << "Stop EmergencyManager data =" << command;
     const bool answered = !sendLightingCommand(productId(), command).isEmpty();
-    if (LightingModel *model = m_model)
-        model->buildCommand();
+    m_model.with([](LightingModel *model) { model->buildCommand(); return true; }, false);
     return answered;
 }

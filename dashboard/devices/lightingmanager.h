@@ -1,5 +1,9 @@
 #pragma once
 
+#include "missedpolls.h"
+#include "objectlink.h"
+
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -13,35 +17,36 @@ class LightingModel;
 // model, sends the commands the model prepares, and carries the warning patterns of
 // the emergency manager.
 //
-// Threads: onScan, pollStatus and sendPending run on the lighting scan thread;
-// initLighting on the main, a device initialisation or the watchdog thread;
-// runEmergency and stopEmergency on the emergency manager's callers. The presence
-// flags are atomics and the product id is kept under a lock of its own; transactions
-// are serialised by the transport. The model's pending command is handed over by
-// value and cleared only while it is still the text that was sent.
+// Threads: everything that talks to the controller runs on the platform manager's
+// device thread, in the order it was queued there (scan ticks, initialisations and
+// warning commands alike). The model lives on the interface thread: its readings and
+// its detected and unDetected signals are posted to it; only its command hand-over
+// (pending command) is used from here directly. The presence flags are atomics and the
+// product id is kept under a lock of its own, for the threads that read them.
 class LightingManager : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kMissedPollsUndetected = 5;
+    static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
 
     explicit LightingManager(QObject *parent = nullptr);
     ~LightingManager() override;
 
-    // Not owned.
+    // Not owned; null unbinds it, after which nothing more reaches the old model.
     void setModel(LightingModel *model);
-    LightingModel *model() const { return m_model; }
+    LightingModel *model() const { return m_model.get(); }
 
     // Sends the command ("0x01,0x81", the status read, when empty) to the variant pid
-    // (the stored one when empty) and, when that one is silent, once to the other
-    // variant. Empty when neither answers or no variant is known.
+    // (the stored one when empty) and, when that one does not answer, once to the other
+    // variant. Returns the report that answers the command, or empty when none does or
+    // no variant is known.
     QString sendLightingCommand(const QString &pid, const QString &command);
 
     // Identifies the variant, reads the controller's state and sends the user's setting.
     void initLighting();
     // One status read with the presence bookkeeping.
     void pollStatus();
-    // Sends the model's pending command and returns the reply.
+    // Sends the model's pending command and returns the answer.
     QString sendPending();
     // The one-second step: the pending command if there is one, else a status read.
     void onScan();
@@ -52,22 +57,29 @@ public:
     // lighting.
     bool stopEmergency(const QString &command);
 
-    // The lighting state in a status reply: reply bytes 5 to 12 as eight fields.
+    // The lighting state in a status reply: bytes 5 to 12 of the status report, as
+    // eight fields; empty when no status report answers.
     static QString statusPart(const QString &reply);
+
+    // From this deadline on no command is sent any more: every command then counts as
+    // unanswered. Shutdown sets it, so that a stalled controller cannot hold it up.
+    void setCutoff(QDeadlineTimer cutoff);
 
     QString productId() const;
     bool reinitPending() const { return m_reinitPending; }
     void setReinitPending(bool pending) { m_reinitPending = pending; }
-    int failCount() const { return m_failCount; }
-    bool isDetected() const { return m_detected; }
+    int failCount() const { return m_polls.count(); }
+    bool isDetected() const { return m_polls.isDetected(); }
 
 private:
     void setProductId(const QString &pid);
+    QString pendingCommand() const;
+    bool isCutOff() const;
 
-    std::atomic<LightingModel *> m_model{nullptr};
-    std::atomic<int> m_failCount{0};
-    std::atomic<bool> m_detected{false};
+    ObjectLink<LightingModel> m_model;
+    MissedPolls m_polls{false};
     std::atomic<bool> m_reinitPending{false};
-    mutable std::mutex m_productIdLock;
+    mutable std::mutex m_productIdLock;   // guards the product id and the cutoff
     QString m_productId;
+    QDeadlineTimer m_cutoff{QDeadlineTimer::Forever};
 };

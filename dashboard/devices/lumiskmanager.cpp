@@ -5,6 +5,7 @@
 #include "coolermodel.h"
 #include "hidtransport.h"
 #include "loggingmodel.h"
+#include "objectthread.h"
 #include "replybytes.h"
 
 #include <QVersionNumber>
@@ -16,14 +17,16 @@ const QByteArray kStatusCommand = QByteArrayLiteral("0x20,0x01");
 const QByteArray kReadModeCommand = QByteArrayLiteral("0x20,0x15");
 constexpr qint32 kReportLength = 64;
 
+// The controller answers a command with a report that starts with 21 and the
+// command's second byte.
+constexpr int kAnswerFirstByte = 0x21;
 // Status report ("0x20,0x01") and the positions of its reply bytes.
-const QString kStatusReplyStart = QStringLiteral("21 01");
 constexpr int kStatusFirmwareMajorByte = 58;   // minor and patch follow
 constexpr int kStatusAbnormalByte = 63;        // the controller's abnormal-cooling flag
-constexpr int kStatusMinBytes = 64;
-// Mode reply ("0x20,0x15"): the fan mode in force.
+// Mode reply ("0x20,0x15"): the fan mode in force, quiet 0, balanced 1 or custom 2.
 constexpr int kModeByte = 3;
-constexpr int kDefaultMode = 1;                // balanced, when the reply is too short
+constexpr int kLowestMode = 0;
+constexpr int kHighestMode = 2;
 
 constexpr int kQuenbyLiteCode = 2;
 
@@ -91,21 +94,31 @@ void LumiskManager::setModel(CoolerModel *cpuModel, CoolerModel *gpuModel)
         cpuModel->setLoggingModel(m_log.get());
     if (gpuModel)
         gpuModel->setLoggingModel(m_log.get());
-    m_cpuModel = cpuModel;
-    m_gpuModel = gpuModel;
+    m_cpuModel.set(cpuModel);
+    m_gpuModel.set(gpuModel);
+}
+
+template <typename F>
+void LumiskManager::emitOnOwnThread(F f)
+{
+    runOnObjectThread(this, std::move(f));
 }
 
 QString LumiskManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
-    return sendHidCommand(device, QByteArray(), command, kReportLength);
+    const QString reply = sendHidCommand(device, QByteArray(), command, kReportLength);
+    const QVector<int> commandBytes = leadingCommandBytes(command, 2);
+    if (commandBytes.isEmpty())
+        return QString();
+    return ReplyBytes::answer(reply, {kAnswerFirstByte, commandBytes.at(1)}).text();
 }
 
 bool LumiskManager::probe()
 {
-    const QString reply = transact(kStatusCommand).simplified();
-    readFirmwareVersion(reply);
-    return !reply.isEmpty();
+    const QString report = transact(kStatusCommand);
+    readFirmwareVersion(report);
+    return !report.isEmpty();
 }
 
 void LumiskManager::readFirmwareVersion(const QString &reply)
@@ -118,11 +131,14 @@ void LumiskManager::readFirmwareVersion(const QString &reply)
                       .arg(bytes.byte(kStatusFirmwareMajorByte + 1))
                       .arg(bytes.byte(kStatusFirmwareMajorByte + 2));
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (version != m_firmwareVersion) {
-        qDebug().noquote() << "Firmware version: " + version;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (version == m_firmwareVersion)
+            return;
         m_firmwareVersion = version;
     }
+    qDebug().noquote() << "Firmware version: " + version;
+    emitOnOwnThread([this] { emit firmwareVersionChanged(); });
 }
 
 QString LumiskManager::firmwareVersion() const
@@ -143,85 +159,80 @@ void LumiskManager::readHardwareMode()
 {
     if (!isSupportHwProfile())
         return;
-    const QString reply = transact(kReadModeCommand).simplified();
-    if (reply.isEmpty())
-        return;
-    const ReplyBytes bytes(reply);
-    const int mode = bytes.count() > kModeByte ? bytes.byte(kModeByte) : kDefaultMode;
-    emit hardwareModeChanged(mode);
+    const std::optional<int> mode =
+        ReplyBytes(transact(kReadModeCommand)).byteInRange(kModeByte, kLowestMode, kHighestMode);
+    if (mode)
+        emitOnOwnThread([this, mode = *mode] { emit hardwareModeChanged(mode); });
 }
 
 void LumiskManager::handToModels(const QString &reply)
 {
-    m_cpuModel.load()->parseControllerReply(reply);
+    m_cpuModel.post([reply](CoolerModel *model) { model->parseControllerReply(reply); });
     if (!m_velmoraLite)
-        m_gpuModel.load()->parseControllerReply(reply);
+        m_gpuModel.post([reply](CoolerModel *model) { model->parseControllerReply(reply); });
 }
 
 void LumiskManager::poll()
 {
     if (!modelsBound())
         return;
-    const QString reply = transact(kStatusCommand);
-    const int old = m_failCount;
-    if (!reply.isEmpty()) {
-        if (old > 0)
-            emit connectedChange(true);
-        m_failCount = 0;
-        if (!m_detected.exchange(true))
+    const QString report = transact(kStatusCommand);
+    if (!report.isEmpty()) {
+        const MissedPolls::Answer answer = m_polls.answered();
+        if (answer.afterMisses)
+            emitOnOwnThread([this] { emit connectedChange(true); });
+        if (answer.afterSilence)
             m_modePendingFlag = true;
     } else {
-        const int count = ++m_failCount;
-        if (count == kMissedPollsUndetected)
-            emit connectedChange(false);
-        m_detected = false;
-        if (count == kMissedPollsUndetected) {
-            CoolerModel *cpu = m_cpuModel;
-            emit cpu->unDetected(cpu->deviceType());
-            if (!m_velmoraLite) {
-                CoolerModel *gpu = m_gpuModel;
-                emit gpu->unDetected(gpu->deviceType());
-            }
+        const bool missing = m_polls.missed();
+        if (missing) {
+            emitOnOwnThread([this] { emit connectedChange(false); });
+            const auto undetected = [](CoolerModel *model) { emit model->unDetected(model->deviceType()); };
+            m_cpuModel.post(undetected);
+            if (!m_velmoraLite)
+                m_gpuModel.post(undetected);
         }
-        handToModels(reply);
-        qDebug().noquote() << "Total undetected count: " + QString::number(count);
+        qDebug().noquote() << "Total undetected count: " + QString::number(m_polls.count());
     }
 
-    const QString simplified = reply.simplified();
-    if (!simplified.isEmpty() && !simplified.startsWith(kStatusReplyStart))
-        return;
-    handToModels(simplified);
-    const ReplyBytes bytes(simplified);
-    const bool abnormal = bytes.count() >= kStatusMinBytes && isAbnormalIndicator(bytes.byte(kStatusAbnormalByte));
+    // No answer reaches the models too: they then show no pump and fan speeds.
+    handToModels(report);
+    const ReplyBytes bytes(report);
+    const bool abnormal = !bytes.isEmpty() && isAbnormalIndicator(bytes.byte(kStatusAbnormalByte));
     if (abnormal != m_abnormal.exchange(abnormal))
-        emit abnormalChanged(abnormal);
+        emitOnOwnThread([this, abnormal] { emit abnormalChanged(abnormal); });
 }
 
 void LumiskManager::readServiceData()
 {
     poll();
-    CoolerModel *cpu = m_cpuModel;
-    CoolerModel *gpu = m_gpuModel;
-    if (cpu && gpu && m_serviceLink) {
+    if (!modelsBound())
+        return;
+    if (m_serviceLink) {
         float cpuTemperature = 0;
         float gpuTemperature = 0;
         if (m_serviceLink->temperatures(cpuTemperature, gpuTemperature)) {
-            cpu->setTemperature(cpuTemperature);
-            gpu->setTemperature(m_settings->isOtherGpus() ? 0.0 : double(gpuTemperature));
+            m_cpuModel.post([cpuTemperature](CoolerModel *model) { model->setTemperature(cpuTemperature); });
+            // The setting is read where the user changes it, on the interface thread.
+            AppSettings *settings = m_settings;
+            m_gpuModel.post([settings, gpuTemperature](CoolerModel *model) {
+                model->setTemperature(settings->isOtherGpus() ? 0.0 : double(gpuTemperature));
+            });
         }
     }
-    if (m_velmoraLite && gpu) {
+    if (m_velmoraLite) {
         int fans[3] = {-1, -1, -1};
         const bool read = m_serviceLink && m_serviceLink->gpuFanSpeeds(fans[0], fans[1], fans[2]);
-        gpu->setFanSpeeds(read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1});
-        emit isReadCPUIDGPUFan(read);
+        const QVector<int> speeds = read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1};
+        m_gpuModel.post([speeds](CoolerModel *model) { model->setFanSpeeds(speeds); });
+        emitOnOwnThread([this, read] { emit isReadCPUIDGPUFan(read); });
     }
 }
 
 void LumiskManager::applyThresholds()
 {
-    CoolerModel *cpu = m_cpuModel;
-    CoolerModel *gpu = m_gpuModel;
+    CoolerModel *cpu = m_cpuModel.get();
+    CoolerModel *gpu = m_gpuModel.get();
     if (!cpu || !gpu)
         return;
     if (m_settings->cpuOverheatThreshold() > 0) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "missedpolls.h"
+#include "objectlink.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,21 +23,21 @@ class LoggingModel;
 // Velmora Lite, the GPU fan speeds) that the service sends.
 //
 // Threads: poll and readServiceData run on the cooler scan thread, readHardwareMode on
-// a device initialisation or the watchdog thread, probe on the main thread and
-// sendCommand on the fan curve tool's thread. The flags are atomics, the firmware
-// version is kept under a lock of its own, and the signals are emitted on the calling
-// thread (receivers on the main thread get them queued).
+// a device initialisation or the watchdog thread, probe on the thread that identifies
+// the machine and sendCommand on the fan curve tool's thread. The manager, its signals
+// and the cooler models it feeds belong to the interface thread: readings and signals
+// are posted there, in the order they happen. The flags are atomics and the firmware
+// version is kept under a lock of its own.
 class LumiskManager : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kMissedPollsUndetected = 5;
+    static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
     // Firmware from this version on knows the hardware fan modes.
     static constexpr const char *kHwProfileFirmware = "0.6.0";
 
     // settings gives the stored platform code (no service link receiver on a Quenby
     // Lite, code 2), the thresholds, "isOtherGpus" and the log's configuration.
-    // isOtherGpus is read by the scan thread: it is settled before the scans start.
     explicit LumiskManager(AppSettings *settings, QObject *parent = nullptr);
     ~LumiskManager() override;
 
@@ -44,7 +47,8 @@ public:
     QString vid() const;
     QString pid() const;
 
-    // Neither is owned; both also get this manager's log.
+    // Neither is owned; both also get this manager's log. Nulls unbind them, after
+    // which nothing more reaches the old models.
     void setModel(CoolerModel *cpuModel, CoolerModel *gpuModel);
     // Not owned; kept for the fan curve tool.
     void setFanCurveModel(DeviceFanCurveModel *fanCurveModel) { m_fanCurveModel = fanCurveModel; }
@@ -55,7 +59,8 @@ public:
     void readFirmwareVersion(const QString &reply);
     QString firmwareVersion() const;
     bool isSupportHwProfile() const;
-    // Asks for the active fan mode and reports it with hardwareModeChanged.
+    // Asks for the active fan mode and reports it with hardwareModeChanged; a reply that
+    // holds no mode (0 to 2) reports nothing.
     void readHardwareMode();
     // The status read with presence and abnormal bookkeeping.
     void poll();
@@ -66,15 +71,16 @@ public:
     void setVelmoraLite(bool velmoraLite);
     bool isVelmoraLite() const { return m_velmoraLite; }
 
-    // One transaction with a fan curve tool command; true when the controller answered.
+    // One transaction with a fan curve tool command; true when the controller answered
+    // that command.
     bool sendCommand(const QString &command);
 
     bool modePendingFlag() const { return m_modePendingFlag; }
     void setModePendingFlag(bool pending) { m_modePendingFlag = pending; }
 
     bool isAbnormal() const { return m_abnormal; }
-    int failCount() const { return m_failCount; }
-    bool isDetected() const { return m_detected; }
+    int failCount() const { return m_polls.count(); }
+    bool isDetected() const { return m_polls.isDetected(); }
     // Null on a Quenby Lite.
     AirloomManager *serviceLink() const { return m_serviceLink.get(); }
     LoggingModel *log() const { return m_log.get(); }
@@ -85,21 +91,26 @@ signals:
     void isReadCPUIDGPUFan(bool newState);
     void abnormalChanged(bool isShow);
     void hardwareModeChanged(int mode);
+    // The firmware version read by probe changed, and with it isSupportHwProfile.
+    void firmwareVersionChanged();
 
 private:
+    // The report answering the command (21 and the command's second byte), or empty.
     QString transact(const QByteArray &command) const;
     bool modelsBound() const { return m_cpuModel && m_gpuModel; }
     void handToModels(const QString &reply);
+    // Emits on the interface thread.
+    template <typename F>
+    void emitOnOwnThread(F f);
 
     AppSettings *const m_settings;
     mutable std::mutex m_lock;   // guards the ids and the firmware version
     QString m_vid;
     QString m_pid;
-    std::atomic<CoolerModel *> m_cpuModel{nullptr};
-    std::atomic<CoolerModel *> m_gpuModel{nullptr};
+    ObjectLink<CoolerModel> m_cpuModel;
+    ObjectLink<CoolerModel> m_gpuModel;
     DeviceFanCurveModel *m_fanCurveModel = nullptr;
-    std::atomic<int> m_failCount{0};
-    std::atomic<bool> m_detected{true};
+    MissedPolls m_polls{true};
     std::atomic<bool> m_modePendingFlag{false};
     std::unique_ptr<AirloomManager> m_serviceLink;
     std::unique_ptr<LoggingModel> m_log;

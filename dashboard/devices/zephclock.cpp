@@ -1,12 +1,13 @@
 #include "zephclock.h"
 
-#include <QDateTime>
-
 #include <chrono>
+#include <ctime>
 
 qint64 ZephClock::now() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    timespec time{};
+    clock_gettime(CLOCK_BOOTTIME, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
 bool ZephClock::pause(int milliseconds)

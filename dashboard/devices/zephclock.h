@@ -10,8 +10,10 @@
 // it. cancel() ends every pause at once, now and later, so shutdown never waits for a
 // pause to run out.
 //
-// This one is the system's wall clock, which, unlike a monotonic clock, also moves
-// while the computer sleeps. Tests derive a clock whose time they move themselves.
+// This one counts the time since boot including sleep (CLOCK_BOOTTIME): unlike a
+// monotonic clock it moves while the computer sleeps, and unlike the wall clock it
+// does not jump when the user or the network sets the time. Tests derive a clock whose
+// time they move themselves.
 //
 // Thread-safe: now() and pause() are called from any thread.
 class ZephClock
@@ -22,7 +24,7 @@ public:
     ZephClock(const ZephClock &) = delete;
     ZephClock &operator=(const ZephClock &) = delete;
 
-    // Milliseconds since the epoch.
+    // Milliseconds since an arbitrary start.
     virtual qint64 now() const;
     // Pauses for milliseconds of this clock's time; false when cancelled.
     virtual bool pause(int milliseconds);

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "coolermodel.h"
+#include "objectthread.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ ZephLowEndManager::~ZephLowEndManager() = default;
 
 void ZephLowEndManager::setModel(CoolerModel *gpuModel)
 {
-    m_gpuModel = gpuModel;
+    m_gpuModel.set(gpuModel);
 }
 
 void ZephLowEndManager::applyThresholds()
 {
-    CoolerModel *gpu = m_gpuModel;
+    CoolerModel *gpu = m_gpuModel.get();
     if (!gpu)
         return;
     if (m_settings->gpuOverheatThreshold() > 0)
@@ -41,18 +42,23 @@ void ZephLowEndManager::applyThresholds()
 
 void ZephLowEndManager::readServiceData()
 {
-    CoolerModel *gpu = m_gpuModel;
-    if (!gpu)
+    if (!m_gpuModel)
         return;
     int fans[3] = {-1, -1, -1};
     const bool read = m_serviceLink->gpuFanSpeeds(fans[0], fans[1], fans[2]);
-    gpu->setFanSpeeds(read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1});
-    emit isReadCPUIDGPUFan(read);
+    const QVector<int> speeds = read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1};
+    m_gpuModel.post([speeds](CoolerModel *model) { model->setFanSpeeds(speeds); });
+    runOnObjectThread(this, [this, read] { emit isReadCPUIDGPUFan(read); });
 
     float cpuTemperature = 0;
     float gpuTemperature = 0;
-    if (m_serviceLink->temperatures(cpuTemperature, gpuTemperature))
-        gpu->setTemperature(m_settings->isOtherGpus() ? 0.0 : double(gpuTemperature));
+    if (m_serviceLink->temperatures(cpuTemperature, gpuTemperature)) {
+        // The setting is read where the user changes it, on the interface thread.
+        AppSettings *settings = m_settings;
+        m_gpuModel.post([settings, gpuTemperature](CoolerModel *model) {
+            model->setTemperature(settings->isOtherGpus() ? 0.0 : double(gpuTemperature));
+        });
+    }
 }
 
 void ZephLowEndManager::setQuenbyLite(bool quenbyLite)

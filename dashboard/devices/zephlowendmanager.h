@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airloommanager.h"
+#include "objectlink.h"
 
 #include <QObject>
 
@@ -14,22 +15,23 @@ class CoolerModel;
 // feeds the GPU cooler model with the GPU temperature and fan speeds that the service
 // sends, and it carries the Quenby Lite flag the user interface lays out by.
 //
-// Threads: readServiceData runs on the cooler scan thread, the rest on the main
-// thread; the signals are emitted on the calling thread.
+// Threads: readServiceData runs on the cooler scan thread, the rest on the interface
+// thread, where the GPU model lives and the signals are emitted: the readings and
+// isReadCPUIDGPUFan are posted there.
 class ZephLowEndManager : public QObject
 {
     Q_OBJECT
 public:
-    // settings gives the thresholds, "isOtherGpus" (settled before the scans start)
-    // and the service link's log configuration; serviceLinkClock is the service
+    // settings gives the thresholds, "isOtherGpus" and the service link's log
+    // configuration; serviceLinkClock is the service
     // link's clock (the system clock by default).
     explicit ZephLowEndManager(AppSettings *settings, AirloomManager::Clock serviceLinkClock = {},
                                QObject *parent = nullptr);
     ~ZephLowEndManager() override;
 
-    // Not owned.
+    // Not owned; null unbinds it, after which nothing more reaches the old model.
     void setModel(CoolerModel *gpuModel);
-    CoolerModel *model() const { return m_gpuModel; }
+    CoolerModel *model() const { return m_gpuModel.get(); }
 
     void applyThresholds();
     // The one-second step.
@@ -46,7 +48,7 @@ signals:
 
 private:
     AppSettings *const m_settings;
-    std::atomic<CoolerModel *> m_gpuModel{nullptr};
+    ObjectLink<CoolerModel> m_gpuModel;
     std::unique_ptr<AirloomManager> m_serviceLink;
     std::atomic<bool> m_quenbyLite{false};
 };

@@ -11,58 +11,18 @@
 #include "lightingmanager.h"
 #include "lightingmodel.h"
 #include "lumiskmanager.h"
-#include "powershellqueries.h"
-#include "replybytes.h"
+#include "objectthread.h"
 #include "settingsinfomanager.h"
 #include "sharedmetatypes.h"
+#include "workerthread.h"
 #include "zephclock.h"
 #include "zephlowendmanager.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
-
-namespace {
-
-const QString kVendor = QStringLiteral("7C3A");
-const QString kCpuCoolerPid = QStringLiteral("0D16");
-const QString kGpuCoolerPid = QStringLiteral("0D17");
-const QString kVelmoraPid = QStringLiteral("0D27");
-const QString kLightingPidA = QStringLiteral("0D18");
-const QString kLightingPidB = QStringLiteral("0D28");
-
-const QByteArray kLightingSelector = QByteArrayLiteral("FF1B");
-const QByteArray kLightingFirmwareCommand = QByteArrayLiteral("0x01,0x86");
-constexpr qint32 kReportLength = 64;
-
-// Reply bytes 38 to 44 of the firmware report hold "V" and the version in ASCII.
-constexpr int kFirmwareFirstByte = 38;
-constexpr int kFirmwareLength = 7;
-
-// Adapter names that mark the full Velmora machine, in the order they are tested.
-const QStringList kFullVelmoraGpus = {QStringLiteral("5080"), QStringLiteral("5080 SUPER"), QStringLiteral("5090")};
-const QString kNvidia = QStringLiteral("NVIDIA");
-const QString k4070Super = QStringLiteral("4070 SUPER");
-const QString k5070 = QStringLiteral("5070");
-const QString k4060Ti = QStringLiteral("4060 Ti");
-// PCI vendor and device id of the Velmora Lite's card.
-const QString kNvidiaPciVendor = QStringLiteral("10DE");
-const QString kVelmoraLitePciDevice = QStringLiteral("2783");
-
-const QString kOutdatedFirmwareText = QStringLiteral("The Lighting Firmware on this PC seems to be outdated. Please");
-const QString kUpdateFirmwareText = QStringLiteral("to update the Firmware with the latest version.");
-constexpr int kRichTextGap = 41;
-
-bool containsNvidiaCard(const QString &names, const QString &card)
-{
-    return names.contains(kNvidia) && names.contains(card);
-}
-
-} // namespace
-
-const QString ZephManager::kUnsupportedSystemMessage =
-    QStringLiteral("Pellix Dashboard has been installed to unsupported system.");
 
 ZephManager *ZephManager::instance()
 {
@@ -82,6 +42,7 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
 {
     registerSharedMetaTypes();
 
+    m_deviceThread = std::make_unique<WorkerThread>(QStringLiteral("device"));
     m_emergencyManager = new EmergencyManager;
     m_lightingManager = new LightingManager;
     m_cpuCoolerManager = new CoolerManager;
@@ -93,13 +54,13 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     m_state = std::make_shared<CoreState::StartupState>();
     refreshPlatformCode();
 
-    m_cpuCoolerManager->setVid(kVendor);
-    m_cpuCoolerManager->setPid(kCpuCoolerPid);
-    m_gpuCoolerManager->setVid(kVendor);
-    m_gpuCoolerManager->setPid(kGpuCoolerPid);
-    m_lumiskManager->setVid(kVendor);
-    m_lumiskManager->setPid(kVelmoraPid);
-    m_emergencyManager->setLightingManager(m_lightingManager);
+    m_cpuCoolerManager->setVid(MachineIdentity::kVendor);
+    m_cpuCoolerManager->setPid(MachineIdentity::kCpuCoolerPid);
+    m_gpuCoolerManager->setVid(MachineIdentity::kVendor);
+    m_gpuCoolerManager->setPid(MachineIdentity::kGpuCoolerPid);
+    m_lumiskManager->setVid(MachineIdentity::kVendor);
+    m_lumiskManager->setPid(MachineIdentity::kVelmoraPid);
+    m_emergencyManager->setLightingManager(m_lightingManager, m_deviceThread.get());
 
     connect(m_lumiskManager, &LumiskManager::connectedChange, this, &ZephManager::setLumiskConncted);
     connect(m_lumiskManager, &LumiskManager::velmoraLiteChanged, this, &ZephManager::isVelmoraLiteConnectedChanged);
@@ -108,6 +69,7 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     connect(m_lowEndManager, &ZephLowEndManager::isReadCPUIDGPUFan, this, &ZephManager::setIsReadZephLowEndFan);
     connect(m_lumiskManager, &LumiskManager::abnormalChanged, m_emergencyManager, &EmergencyManager::onAbnormal);
     connect(m_lumiskManager, &LumiskManager::hardwareModeChanged, this, &ZephManager::onHardwareModeChanged);
+    connect(m_lumiskManager, &LumiskManager::firmwareVersionChanged, this, &ZephManager::onFirmwareVersionChanged);
     connect(settings, &AppSettings::systemValueChanged, this, &ZephManager::refreshPlatformCode);
 
     m_lastTick = m_clock->now();
@@ -130,96 +92,77 @@ void ZephManager::addDevice(const QString &name, const QString &id)
     emit deviceConnectedChange(name, id);
 }
 
+MachineIdentity::Probes ZephManager::probes() const
+{
+    // Once shutdown has begun every controller counts as silent, so that an
+    // identification still under way ends at once.
+    MachineIdentity::Probes probes;
+    probes.velmoraAnswers = [this] { return !m_stopped && m_lumiskManager->probe(); };
+    probes.cpuCoolerAnswers = [this] { return !m_stopped && m_cpuCoolerManager->isPresent(); };
+    probes.gpuCoolerAnswers = [this] { return !m_stopped && m_gpuCoolerManager->isPresent(); };
+    probes.powerShell = [this](const QStringList &arguments) {
+        return m_stopped ? QString() : m_runPowerShell(arguments);
+    };
+    probes.debugger = m_settings->debuggerMode();
+    return probes;
+}
+
 int ZephManager::detectPlatform()
 {
-    if (m_lumiskManager->probe()) {
-        addDevice(QStringLiteral("VELMORA"), kVendor + QLatin1Char('/') + kVelmoraPid);
-        setIsVelmora(true);
-        if (m_settings->debuggerMode()) {
-            setIsFanCurve(true);
-            return Velmora;
-        }
-        const QString names = m_runPowerShell(PowerShellQueries::videoControllerNames());
-        for (const QString &model : kFullVelmoraGpus) {
-            if (names.contains(model)) {
-                setIsFanCurve(true);
-                return Velmora;
-            }
-        }
-        if (containsNvidiaCard(names, k4070Super) || containsNvidiaCard(names, k5070)) {
-            setIsFanCurve(true);
-            return VelmoraLite;
-        }
-        const QString pnpIds = m_runPowerShell(PowerShellQueries::videoControllerPnpIds());
-        if (pnpIds.contains(kNvidiaPciVendor) && pnpIds.contains(kVelmoraLitePciDevice))
-            return VelmoraLite;
-        m_settings->setIsOtherGpus(true);
-        return Velmora;
-    }
+    const MachineIdentity::Detection detection = MachineIdentity::detectPlatform(probes());
+    applyDetection(detection);
+    return detection.code;
+}
 
-    if (!m_cpuCoolerManager->isPresent()) {
-        addDevice(QStringLiteral("NONE"), QStringLiteral("NONE"));
-        return Unsupported;
-    }
-    const QString names = m_runPowerShell(PowerShellQueries::videoControllerNames());
-    addDevice(QStringLiteral("QUENBY"), kVendor);
-    if (m_gpuCoolerManager->isPresent())
-        return Quenby;
-    if (!containsNvidiaCard(names, k4070Super) && !containsNvidiaCard(names, k5070)
-        && !containsNvidiaCard(names, k4060Ti))
+void ZephManager::applyDetection(const MachineIdentity::Detection &detection)
+{
+    addDevice(detection.deviceName, detection.deviceId);
+    if (detection.velmora)
+        setIsVelmora(true);
+    if (detection.fanCurve)
+        setIsFanCurve(true);
+    if (detection.otherGpus)
         m_settings->setIsOtherGpus(true);
-    return QuenbyLite;
 }
 
 QString ZephManager::queryLightingController(const QString &productId) const
 {
-    return sendHidCommand((kVendor + QLatin1Char('/') + productId).toLatin1(), kLightingSelector,
-                          kLightingFirmwareCommand, kReportLength);
+    const QString reply = sendHidCommand(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
+                                         MachineIdentity::kLightingFirmwareCommand, MachineIdentity::kReportLength);
+    // A report without a firmware version is no answer: read as a version it would tell
+    // the user to update a firmware that may well be current.
+    return MachineIdentity::lightingFirmwareVersion(reply).isNull() ? QString() : reply.simplified();
+}
+
+MachineIdentity::LightingAnswer ZephManager::askLightingController() const
+{
+    if (m_stopped)
+        return {};
+    return MachineIdentity::probeLightingVariant(
+        [this](const QString &productId) { return queryLightingController(productId); });
+}
+
+void ZephManager::applyLightingAnswer(const MachineIdentity::LightingAnswer &answer)
+{
+    m_lightingReply = answer.reply;
+    if (answer.productId.isEmpty())
+        return;
+    m_lightingProductId = answer.productId;
+    m_lightingFirmwareVersion = MachineIdentity::lightingFirmwareVersion(answer.reply);
 }
 
 bool ZephManager::probeLightingController()
 {
-    for (const QString &productId : {kLightingPidA, kLightingPidB}) {
-        m_lightingReply = queryLightingController(productId);
-        if (!m_lightingReply.isEmpty()) {
-            m_lightingProductId = productId;
-            return true;
-        }
-    }
-    return false;
-}
-
-QVersionNumber ZephManager::lightingFirmwareVersion(const QString &reply)
-{
-    const ReplyBytes bytes(reply);
-    QString text;
-    for (int position = kFirmwareFirstByte;
-         position < kFirmwareFirstByte + kFirmwareLength && position < bytes.count(); ++position) {
-        const int byte = bytes.byte(position);
-        if (byte != 'V')
-            text.append(QChar(char(byte)));
-    }
-    return QVersionNumber::fromString(text);
+    const MachineIdentity::LightingAnswer answer = askLightingController();
+    m_lightingReply = answer.reply;
+    if (!answer.productId.isEmpty())
+        m_lightingProductId = answer.productId;
+    return !answer.productId.isEmpty();
 }
 
 void ZephManager::readLightingFirmwareVersion()
 {
-    if (!probeLightingController())
-        return;
-    m_lightingFirmwareVersion = lightingFirmwareVersion(m_lightingReply);
-}
-
-bool ZephManager::isLightingFirmwareCurrent(const QString &productId, const QVersionNumber &version)
-{
-    const QVersionNumber required =
-        productId == kLightingPidA ? QVersionNumber(15, 0) : QVersionNumber(0, 6);
-    return required <= version;
-}
-
-QString ZephManager::lightingFirmwareDownloadUrl(const QString &productId)
-{
-    return QStringLiteral("https://www.vorlant.com/pellix-dashboard/lighting-firmware/%1")
-        .arg(productId == kLightingPidA ? kLightingPidA : kLightingPidB);
+    applyLightingAnswer(askLightingController());
 }
 
 void ZephManager::setModels(LightingModel *lightingModel, CoolerModel *cpuCoolerModel, CoolerModel *gpuCoolerModel)
@@ -248,7 +191,24 @@ void ZephManager::setModels(LightingModel *lightingModel, CoolerModel *cpuCooler
 
 void ZephManager::start()
 {
-    checkSystem();
+    if (m_starting || m_stopped || stateId() != CoreState::StartupId)
+        return;
+    m_starting = true;
+    const int storedCode = m_platformCode;
+    const QString lightingProductId = m_lightingProductId;
+    const QVersionNumber lightingFirmware = m_lightingFirmwareVersion;
+    m_deviceThread->post([this, storedCode, lightingProductId, lightingFirmware] {
+        const Identification identification = identifyMachine(storedCode, lightingProductId, lightingFirmware);
+        runOnObjectThread(this, [this, identification] { finishStart(identification); });
+    });
+}
+
+void ZephManager::finishStart(const Identification &identification)
+{
+    m_starting = false;
+    if (m_stopped)
+        return;
+    applyIdentification(identification);
     const int code = m_platformCode;
     if (code == Velmora || code == VelmoraLite)
         m_lumiskManager->applyThresholds();
@@ -256,17 +216,52 @@ void ZephManager::start()
         m_lowEndManager->applyThresholds();
     m_fanCurveTool->preparePlatform();
     switchState(CoreState::InitialId);
+    emit startFinished();
+}
+
+ZephManager::Identification ZephManager::identifyMachine(int storedCode, const QString &lightingProductId,
+                                                         const QVersionNumber &lightingFirmware) const
+{
+    Identification identification;
+    const MachineIdentity::Probes machine = probes();
+    identification.first = MachineIdentity::detectPlatform(machine);
+    identification.lighting = askLightingController();
+
+    int code = storedCode;
+    if (code == NotIdentified || code == Unsupported) {
+        identification.detectedAgain = true;
+        identification.second = MachineIdentity::detectPlatform(machine);
+        code = identification.second.code;
+    }
+
+    // The variant and version the check below judges: those just read, or the earlier
+    // ones when the controller did not answer.
+    const bool answered = !identification.lighting.productId.isEmpty();
+    const QString productId = answered ? identification.lighting.productId : lightingProductId;
+    const QVersionNumber firmware =
+        answered ? MachineIdentity::lightingFirmwareVersion(identification.lighting.reply) : lightingFirmware;
+    if (code != Unsupported && !MachineIdentity::isLightingFirmwareCurrent(productId, firmware)) {
+        identification.askedLightingAgain = true;
+        identification.lightingAgain = askLightingController();
+    }
+    return identification;
 }
 
 void ZephManager::checkSystem()
 {
+    applyIdentification(identifyMachine(m_platformCode, m_lightingProductId, m_lightingFirmwareVersion));
+}
+
+void ZephManager::applyIdentification(const Identification &identification)
+{
     m_isSupported = false;
-    detectPlatform();
-    readLightingFirmwareVersion();
+    applyDetection(identification.first);
+    applyLightingAnswer(identification.lighting);
 
     int code = m_settings->systemValue();
-    if (code == NotIdentified || code == Unsupported) {
-        code = detectPlatform();
+    if (identification.detectedAgain) {
+        applyDetection(identification.second);
+        code = identification.second.code;
         m_settings->setSystemValue(code);
         m_settings->save();
     }
@@ -277,25 +272,35 @@ void ZephManager::checkSystem()
     setIsVelmora(code == Velmora || code == VelmoraLite);
 
     if (code != Unsupported) {
-        if (isLightingFirmwareCurrent(m_lightingProductId, m_lightingFirmwareVersion) || !probeLightingController()) {
+        if (identification.askedLightingAgain) {
+            m_lightingReply = identification.lightingAgain.reply;
+            if (!identification.lightingAgain.productId.isEmpty())
+                m_lightingProductId = identification.lightingAgain.productId;
+        }
+        if (!identification.askedLightingAgain || identification.lightingAgain.productId.isEmpty()) {
             m_isSupported = true;
             setIsHwConnected(true);
             return;
         }
-        const QString url = lightingFirmwareDownloadUrl(m_lightingProductId);
-        m_installMessages.append(kOutdatedFirmwareText + QStringLiteral("<br>proceed to ")
-                                 + QStringLiteral("<font color=\"#ffff00\"><a href=\"%1\">Link</a></font>").arg(url)
-                                 + QString(kRichTextGap, QLatin1Char(' ')) + kUpdateFirmwareText);
-        m_installMessages.append(kOutdatedFirmwareText + QStringLiteral(" proceed to  Link ") + kUpdateFirmwareText);
+        m_installMessages.append(MachineIdentity::outdatedFirmwareMessages(m_lightingProductId));
         emit installFullSystem(m_installMessages, NotificationType::Install);
         setIsHwConnected(false);
         m_isSupported = true;
         return;
     }
 
-    m_installMessages.append(kUnsupportedSystemMessage);
+    m_installMessages.append(MachineIdentity::kUnsupportedSystemMessage);
     setIsHwConnected(true);
     emit installFullSystem(m_installMessages, NotificationType::Install);
+}
+
+void ZephManager::onFirmwareVersionChanged()
+{
+    const bool supported = m_lumiskManager && m_lumiskManager->isSupportHwProfile();
+    if (supported == m_isSupportHwProfile)
+        return;
+    m_isSupportHwProfile = supported;
+    emit isSupportHwProfileChanged();
 }
 
 void ZephManager::initialize()
@@ -304,11 +309,14 @@ void ZephManager::initialize()
     if (!m_isSupported)
         return;
     startDeviceInitThread();
-    m_watchdogThread = QThread::create([this] {
-        runWatchdog();
-        markThreadEnd();
-    });
-    m_watchdogThread->start();
+    // Entering InitialState again, which NormalState allows, finds the watchdog running.
+    if (!m_watchdogThread) {
+        m_watchdogThread = QThread::create([this] {
+            runWatchdog();
+            markThreadEnd();
+        });
+        m_watchdogThread->start();
+    }
     switchState(CoreState::NormalId);
 }
 
@@ -326,6 +334,11 @@ void ZephManager::startDeviceInitThread()
     m_initThreads.back()->start();
 }
 
+void ZephManager::queueLightingInit()
+{
+    m_deviceThread->post([this] { m_lightingManager->initLighting(); });
+}
+
 void ZephManager::initialiseDevices()
 {
     // Each step is skipped once shutdown has begun; a cancelled pause means the same.
@@ -333,7 +346,12 @@ void ZephManager::initialiseDevices()
     const int code = m_platformCode;
     if (m_stopped)
         return;
-    m_lightingManager->initLighting();
+    // The lighting controller is initialised in its place in the device thread's queue;
+    // the device thread outlives this thread.
+    m_deviceThread->post([this] {
+        if (!m_stopped)
+            m_lightingManager->initLighting();
+    });
     switch (code) {
     case Velmora:
         if (pause())
@@ -397,7 +415,10 @@ void ZephManager::runWatchdog()
 void ZephManager::watchdogPass()
 {
     if (m_clock->now() - m_lastTick > kResumeGapMs) {
-        emit resumeFromSleep();
+        runOnObjectThread(this, [this] {
+            if (!m_stopped)
+                emit resumeFromSleep();
+        });
         for (int i = 0; i < kResumeInitialisations; ++i) {
             if (!m_clock->pause(kResumeInitialisationSpacingMs) || m_stopped)
                 return;
@@ -428,70 +449,67 @@ void ZephManager::watchdogPass()
         if (!m_clock->pause(kLightingReinitDelayMs) || m_stopped)
             return;
         m_lightingManager->setReinitPending(false);
-        m_lightingManager->initLighting();
-        m_emergencyManager->reapply();
+        // The warning on show goes out again once the controller is set up, from the
+        // interface thread where the emergency manager decides.
+        m_deviceThread->post([this] {
+            if (m_stopped)
+                return;
+            m_lightingManager->initLighting();
+            runOnObjectThread(this, [this] {
+                if (!m_stopped)
+                    m_emergencyManager->reapply();
+            });
+        });
     }
 }
 
 void ZephManager::startCoolerScan()
 {
-    if (!m_coolerScanTimer)
-        m_coolerScanTimer = new QTimer;
-    if (!m_coolerScanThread)
-        m_coolerScanThread = new QThread(this);
-    // The timer runs exactly while its thread does.
-    if (m_coolerScanThread->isRunning())
+    if (m_coolerScanThread)
         return;
-    m_coolerScanTimer->setInterval(kScanIntervalMs);
-    m_coolerScanTimer->moveToThread(m_coolerScanThread);
-    connect(m_coolerScanTimer, &QTimer::timeout, this, &ZephManager::onCoolerScanTimeout, Qt::DirectConnection);
-    connect(m_coolerScanThread, &QThread::started, m_coolerScanTimer, qOverload<>(&QTimer::start));
-    // The timer is stopped on its own thread as that thread ends.
-    connect(m_coolerScanThread, &QThread::finished, m_coolerScanTimer, &QTimer::stop, Qt::DirectConnection);
-    connect(m_coolerScanThread, &QThread::finished, this, &ZephManager::markThreadEnd, Qt::DirectConnection);
-    m_coolerScanThread->start();
-}
-
-void ZephManager::startLightingScan()
-{
-    if (m_lightingScanTimer && m_lightingScanThread)
-        return;
-    m_lightingManager->initLighting();
-    deleteScan(m_lightingScanTimer, m_lightingScanThread);
-    m_lightingScanTimer = new QTimer;
-    m_lightingScanThread = new QThread(this);
-    m_lightingScanTimer->setInterval(kScanIntervalMs);
-    m_lightingScanTimer->moveToThread(m_lightingScanThread);
-    connect(m_lightingScanTimer, &QTimer::timeout, this, &ZephManager::onLightingScanTimeout, Qt::DirectConnection);
-    connect(m_lightingScanThread, &QThread::started, m_lightingScanTimer, qOverload<>(&QTimer::start));
-    connect(m_lightingScanThread, &QThread::finished, m_lightingScanTimer, &QTimer::stop, Qt::DirectConnection);
-    connect(m_lightingScanThread, &QThread::finished, this, &ZephManager::markThreadEnd, Qt::DirectConnection);
-    m_lightingScanThread->start();
-}
-
-void ZephManager::stopLightingScan()
-{
-    deleteScan(m_lightingScanTimer, m_lightingScanThread);
+    m_coolerScanThread = std::make_unique<WorkerThread>(QStringLiteral("cooler scan"));
+    QObject *context = m_coolerScanThread->context();
+    m_coolerScanThread->post([this, context] {
+        m_coolerScanTimer = new QTimer(context);
+        m_coolerScanTimer->setInterval(kScanIntervalMs);
+        connect(m_coolerScanTimer, &QTimer::timeout, context, [this] { onCoolerScanTimeout(); });
+        m_coolerScanTimer->start();
+    });
 }
 
 void ZephManager::stopCoolerScan()
 {
-    deleteScan(m_coolerScanTimer, m_coolerScanThread);
+    if (!m_coolerScanThread)
+        return;
+    m_coolerScanThread->stop();
+    m_coolerScanThread.reset();
+    m_coolerScanTimer = nullptr;
 }
 
-void ZephManager::deleteScan(QTimer *&timer, QThread *&thread)
+void ZephManager::startLightingScan()
 {
-    if (timer)
-        timer->disconnect(this);
-    // The thread ends after its current tick; only then are its timer and it deleted.
-    if (thread) {
-        thread->quit();
-        waitForThread(thread);
-    }
-    delete timer;
-    delete thread;
-    timer = nullptr;
-    thread = nullptr;
+    if (m_lightingScanRunning)
+        return;
+    m_lightingScanRunning = true;
+    queueLightingInit();
+    QObject *context = m_deviceThread->context();
+    m_deviceThread->post([this, context] {
+        m_lightingScanTimer = new QTimer(context);
+        m_lightingScanTimer->setInterval(kScanIntervalMs);
+        connect(m_lightingScanTimer, &QTimer::timeout, context, [this] { onLightingScanTimeout(); });
+        m_lightingScanTimer->start();
+    });
+}
+
+void ZephManager::stopLightingScan()
+{
+    if (!m_lightingScanRunning)
+        return;
+    m_lightingScanRunning = false;
+    m_deviceThread->post([this] {
+        delete m_lightingScanTimer;
+        m_lightingScanTimer = nullptr;
+    });
 }
 
 void ZephManager::onCoolerScanTimeout()
@@ -633,10 +651,11 @@ void ZephManager::shutdown()
 {
     if (m_stopped.exchange(true))
         return;
+    m_lightingManager->setCutoff(QDeadlineTimer(kShutdownLightingCutoffMs));
     disconnectModels();
 
-    // The watchdog and the device initialisations end before anything they use goes,
-    // and before the warning is ended, so none of them shows it again afterwards.
+    // The watchdog, the device initialisations and the cooler scan end before anything
+    // they use goes, and before the warning is ended, so none of them shows it again.
     m_clock->cancel();
     if (m_watchdogThread) {
         waitForThread(m_watchdogThread);
@@ -644,12 +663,13 @@ void ZephManager::shutdown()
         m_watchdogThread = nullptr;
     }
     joinDeviceInitThreads(false);
+    stopCoolerScan();
 
+    // Queues the end of a warning and the lighting's initialisation, which the device
+    // thread runs before it ends.
     switchState(CoreState::ShutdownId);
     m_state.reset();
-
-    stopCoolerScan();
-    stopLightingScan();
+    m_deviceThread->stop();
 
     m_fanCurveTool->setDevice(nullptr);
     delete m_lumiskManager;
@@ -695,7 +715,7 @@ void ZephManager::setIsFanCurve(bool isFanCurve)
 
 bool ZephManager::isSupportHwProfile() const
 {
-    return m_lumiskManager && m_lumiskManager->isSupportHwProfile();
+    return m_isSupportHwProfile;
 }
 
 bool ZephManager::isVelmoraLiteConnected() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicetype.h"
+#include "machineidentity.h"
 #include "notificationtype.h"
 
 #include <QObject>
@@ -28,6 +29,7 @@ class LumiskManager;
 class QThread;
 class QTimer;
 class ZephClock;
+class WorkerThread;
 class ZephLowEndManager;
 
 namespace CoreState {
@@ -39,16 +41,22 @@ class ZephStateBase;
 // work: the one-second cooler and lighting scans, the device initialisation threads
 // and the watchdog that notices a return from sleep and re-initialises what came back.
 //
-// Threads: the manager, its device managers and the state machine live on the main
-// thread; start, checkSystem, initialize, the device events and shutdown run there.
-// onCoolerScanTimeout runs on the cooler scan thread and onLightingScanTimeout on the
-// lighting scan thread (direct connections from timers living in those threads); the
-// watchdog and each device initialisation have a thread of their own. What these
-// threads share with the main thread is atomic (the stopped flag, the platform code
-// they act on, lastTick, the device managers' flags) or guarded (the list of device
-// initialisation threads, under m_initThreadsLock); the device events the models emit
-// on those threads reach the manager queued. shutdown stops and joins every thread
-// before it deletes what they use.
+// Threads. The rule for everything QML can see (this manager, the models, the device
+// list): it lives on the interface thread and changes only there; background threads
+// post their finished readings to it, queued. The interface thread never waits on a
+// controller or a process:
+// - the device thread carries, in one ordered queue, everything that talks to the
+//   lighting controller (its scan, its initialisations, the warning commands the
+//   emergency manager decides on the interface thread) and the identification of the
+//   machine at start (probes and PowerShell queries), whose result comes back queued;
+// - the cooler scan thread polls the coolers or the Velmora controller once a second;
+// - the watchdog and each device initialisation have a thread of their own.
+// start() returns at once and reports its end with startFinished(); the state machine,
+// the device events and shutdown run on the interface thread. What the background
+// threads share with it is atomic (the stopped flag, the platform code they act on,
+// lastTick, the device managers' flags) or guarded (the list of device initialisation
+// threads). shutdown() ends every thread before it deletes what they use, and limits
+// the lighting commands of its last steps so that a stalled controller cannot hold it.
 class ZephManager : public QObject
 {
     Q_OBJECT
@@ -58,7 +66,7 @@ class ZephManager : public QObject
     Q_PROPERTY(bool lumiskConncted READ lumiskConncted NOTIFY lumiskConnctedChanged)
     Q_PROPERTY(bool isHwConnected READ isHwConnected WRITE setIsHwConnected NOTIFY isHwConnectedChanged)
     Q_PROPERTY(bool isFanCurve READ isFanCurve WRITE setIsFanCurve NOTIFY isFanCurveChanged)
-    Q_PROPERTY(bool isSupportHwProfile READ isSupportHwProfile CONSTANT)
+    Q_PROPERTY(bool isSupportHwProfile READ isSupportHwProfile NOTIFY isSupportHwProfileChanged)
     Q_PROPERTY(bool isVelmoraLiteConnected READ isVelmoraLiteConnected NOTIFY isVelmoraLiteConnectedChanged)
     Q_PROPERTY(bool isReadVelmoraLiteFan READ isReadVelmoraLiteFan WRITE setIsReadVelmoraLiteFan
                    NOTIFY isReadVelmoraLiteFanChanged)
@@ -71,12 +79,12 @@ class ZephManager : public QObject
 public:
     // Platform codes, kept in the settings under "SystemValue".
     enum PlatformCode {
-        NotIdentified = 0,
-        Quenby = 1,
-        QuenbyLite = 2,
-        Velmora = 3,
-        VelmoraLite = 4,
-        Unsupported = 5,
+        NotIdentified = MachineIdentity::NotIdentified,
+        Quenby = MachineIdentity::Quenby,
+        QuenbyLite = MachineIdentity::QuenbyLite,
+        Velmora = MachineIdentity::Velmora,
+        VelmoraLite = MachineIdentity::VelmoraLite,
+        Unsupported = MachineIdentity::Unsupported,
     };
 
     // Runs one PowerShell query (its argument list) and returns its output.
@@ -90,8 +98,10 @@ public:
     static constexpr int kResumeInitialisationSpacingMs = 2000;
     static constexpr int kLightingReinitDelayMs = 5000;
     static constexpr int kDeviceInitPauseMs = 100;
-
-    static const QString kUnsupportedSystemMessage;
+    // The lighting commands of shutdown's last steps (ending a warning, the user's
+    // lighting) start within this time of the call, so that one stalled controller
+    // delays the end by at most one transaction.
+    static constexpr int kShutdownLightingCutoffMs = 700;
 
     // The process's platform manager: the process's settings (loaded by then), the
     // running program's folder, the system information manager's PowerShell and the
@@ -103,22 +113,20 @@ public:
     // Runs shutdown if main has not.
     ~ZephManager() override;
 
-    // Machine identification.
+    // Machine identification, each on the calling thread and applied at once (start
+    // runs them on the device thread instead).
     int detectPlatform();
     bool probeLightingController();
     void readLightingFirmwareVersion();
+    // The firmware report of a lighting variant, or empty when it does not answer.
     QString queryLightingController(const QString &productId) const;
-    // The version in a reply to "0x01,0x86": the characters of reply bytes 38 to 44
-    // without the "V", read as a version number.
-    static QVersionNumber lightingFirmwareVersion(const QString &reply);
-    // Whether the firmware of that lighting variant needs no update.
-    static bool isLightingFirmwareCurrent(const QString &productId, const QVersionNumber &version);
-    // Where the firmware update of a lighting variant is downloaded.
-    static QString lightingFirmwareDownloadUrl(const QString &productId);
 
     // Not owned; called once, before start.
     void setModels(LightingModel *lightingModel, CoolerModel *cpuCoolerModel, CoolerModel *gpuCoolerModel);
+    // Identifies the machine on the device thread, then applies the result, sets the
+    // thresholds and enters InitialState here; startFinished() tells it is done.
     void start();
+    bool isStarting() const { return m_starting; }
     void shutdown();
 
     // For the state machine.
@@ -128,6 +136,8 @@ public:
     void startCoolerScan();
     void startLightingScan();
     void stopLightingScan();
+    // Queues an initialisation of the lighting controller on the device thread.
+    void queueLightingInit();
     EmergencyManager *emergencyManager() const { return m_emergencyManager; }
     LightingManager *lightingManager() const { return m_lightingManager; }
 
@@ -181,6 +191,9 @@ signals:
     void otherGpuChanged();
     void lumiskChanged();
     void isFanCurveChanged();
+    void isSupportHwProfileChanged();
+    // start() has identified the machine and entered the state it leads to.
+    void startFinished();
 
 public slots:
     void onCoolerScanTimeout();
@@ -194,6 +207,26 @@ public slots:
     void onHardwareModeChanged(int mode);
 
 private:
+    // What the identification at start found, gathered on the device thread.
+    struct Identification {
+        MachineIdentity::Detection first;
+        // A second detection, when the stored platform code was 0 or 5.
+        bool detectedAgain = false;
+        MachineIdentity::Detection second;
+        MachineIdentity::LightingAnswer lighting;
+        // The lighting controller asked again, when its firmware was not current.
+        bool askedLightingAgain = false;
+        MachineIdentity::LightingAnswer lightingAgain;
+    };
+    MachineIdentity::Probes probes() const;
+    MachineIdentity::LightingAnswer askLightingController() const;
+    Identification identifyMachine(int storedCode, const QString &lightingProductId,
+                                   const QVersionNumber &lightingFirmware) const;
+    void applyIdentification(const Identification &identification);
+    void applyDetection(const MachineIdentity::Detection &detection);
+    void applyLightingAnswer(const MachineIdentity::LightingAnswer &answer);
+    void finishStart(const Identification &identification);
+    void onFirmwareVersionChanged();
     void addDevice(const QString &name, const QString &id);
     void runWatchdog();
     void watchdogPass();
@@ -202,7 +235,6 @@ private:
     void markThreadEnd();
     void waitForThread(QThread *thread);
     void stopCoolerScan();
-    void deleteScan(QTimer *&timer, QThread *&thread);
     void disconnectModels();
     void refreshPlatformCode();
 
@@ -211,10 +243,15 @@ private:
     const std::shared_ptr<ZephClock> m_clock;
 
     std::shared_ptr<CoreState::ZephStateBase> m_state;
+    // The device thread exists for the manager's whole life; the scan timers are made
+    // on their threads and used only there.
+    std::unique_ptr<WorkerThread> m_deviceThread;
+    std::unique_ptr<WorkerThread> m_coolerScanThread;
     QTimer *m_coolerScanTimer = nullptr;
-    QThread *m_coolerScanThread = nullptr;
     QTimer *m_lightingScanTimer = nullptr;
-    QThread *m_lightingScanThread = nullptr;
+    bool m_lightingScanRunning = false;
+    bool m_starting = false;
+    bool m_isSupportHwProfile = false;
     EmergencyManager *m_emergencyManager = nullptr;
     LightingManager *m_lightingManager = nullptr;
     CoolerManager *m_cpuCoolerManager = nullptr;

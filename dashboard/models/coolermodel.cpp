@@ -75,7 +75,6 @@ CoolerModel::~CoolerModel() = default;
 
 uint CoolerModel::aioPumpRPM() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_pumpRpm;
 }
 
@@ -86,25 +85,21 @@ int CoolerModel::currentTempValue() const
 
 double CoolerModel::currentTemperature() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_temperature;
 }
 
 double CoolerModel::minTempValue() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_minimum;
 }
 
 double CoolerModel::maxTempValue() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_maximum;
 }
 
 QVariant CoolerModel::listTempValue() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     QVariantList list;
     list.reserve(m_history.size());
     for (double value : m_history)
@@ -114,102 +109,82 @@ QVariant CoolerModel::listTempValue() const
 
 bool CoolerModel::isHot() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_temperature >= m_hotThreshold;
 }
 
 bool CoolerModel::isWarm() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_temperature >= m_warmThreshold && m_temperature < m_hotThreshold;
 }
 
 bool CoolerModel::isNorm() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_temperature < m_warmThreshold;
 }
 
 bool CoolerModel::isDevice() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_isDevice;
 }
 
 void CoolerModel::setIsDevice(bool isDevice)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_isDevice == isDevice)
-            return;
-        m_isDevice = isDevice;
-    }
+    if (m_isDevice == isDevice)
+        return;
+    m_isDevice = isDevice;
     emit deviceChanged();
 }
 
 bool CoolerModel::isOverheated() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_overheated;
 }
 
 int CoolerModel::overheatThreshold() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_overheatThreshold;
 }
 
 int CoolerModel::hotThreshold() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_hotThreshold;
 }
 
 int CoolerModel::warmThreshold() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_warmThreshold;
 }
 
 void CoolerModel::setTemperature(double temperature)
 {
-    OverheatChange change = OverheatChange::None;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_history.removeFirst();
-        m_history.append(temperature);
-        m_temperature = temperature;
-        m_maximum = std::max(m_maximum, temperature);
-        m_minimum = std::min(m_minimum, temperature);
-
-        // A zero reading marks a failed read: it neither counts nor breaks a run.
-        if (temperature != 0) {
-            if (temperature >= m_overheatThreshold)
-                m_overThresholdCount = std::min(m_overThresholdCount + 1, kOverheatReadings);
-            else
-                m_overThresholdCount = 0;
-            const bool overheated = m_overThresholdCount >= kOverheatReadings;
-            if (overheated != m_overheated) {
-                m_overheated = overheated;
-                change = overheated ? OverheatChange::Raised : OverheatChange::Released;
-            }
-        }
-    }
+    m_history.removeFirst();
+    m_history.append(temperature);
+    m_temperature = temperature;
+    m_maximum = std::max(m_maximum, temperature);
+    m_minimum = std::min(m_minimum, temperature);
     emit dataTempChanged(roundedTemperature(temperature));
-    if (change == OverheatChange::Raised)
+
+    // A zero reading marks a failed read: it neither counts nor breaks a run.
+    if (temperature == 0)
+        return;
+    if (temperature >= m_overheatThreshold)
+        m_overThresholdCount = std::min(m_overThresholdCount + 1, kOverheatReadings);
+    else
+        m_overThresholdCount = 0;
+    const bool overheated = m_overThresholdCount >= kOverheatReadings;
+    if (overheated == m_overheated)
+        return;
+    m_overheated = overheated;
+    if (overheated)
         emit overHeat(deviceType());
-    else if (change == OverheatChange::Released)
+    else
         emit noOverHeat(deviceType());
 }
 
 void CoolerModel::setAioPumpRPM(uint rpm)
 {
-    bool changed = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        changed = m_pumpRpm != rpm;
-        m_pumpRpm = rpm;
-    }
+    const bool changed = m_pumpRpm != rpm;
+    m_pumpRpm = rpm;
     if (rpm != 0)
         emit detected(deviceType());
     if (changed)
@@ -230,7 +205,6 @@ void CoolerModel::setFanSpeeds(const QVector<int> &speeds)
 
 void CoolerModel::setThresholds(int overheat, int hot, int warm)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_overheatThreshold = overheat;
     m_hotThreshold = hot;
     m_warmThreshold = warm;
@@ -238,39 +212,31 @@ void CoolerModel::setThresholds(int overheat, int hot, int warm)
 
 void CoolerModel::setFanModel(FanModel *fanModel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_fanModel = fanModel;
 }
 
 void CoolerModel::setLoggingModel(LoggingModel *loggingModel)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_loggingModel = loggingModel;
 }
 
 void CoolerModel::setCoolerReply(const QString &reply)
 {
-    const QString simplified = reply.simplified();
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_reply = simplified;
-    }
+    m_reply = reply.simplified();
     if (LoggingModel *log = activeLog()) {
         log->writeTimestamp();
-        log->writeLine(simplified);
+        log->writeLine(m_reply);
     }
 }
 
 QString CoolerModel::coolerReply() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_reply;
 }
 
 void CoolerModel::parseCoolerReply()
 {
-    const QString reply = coolerReply();
-    const ReplyBytes bytes(reply);
+    const ReplyBytes bytes(m_reply);
     if (!carriesValues(bytes)) {
         markReadFailure();
         return;
@@ -281,10 +247,7 @@ void CoolerModel::parseCoolerReply()
     setFanRow(1, bytes.lowFirst(kCoolerFan2Byte));
     if (isGpuSide(m_type))
         setFanRow(2, bytes.lowFirst(kCoolerFan3Byte));
-
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_reply == reply)
-        m_reply.clear();
+    m_reply.clear();
 }
 
 void CoolerModel::parseControllerReply(const QString &reply)
@@ -318,21 +281,11 @@ void CoolerModel::parseControllerReply(const QString &reply)
 
 void CoolerModel::setFanRow(int row, int rpm)
 {
-    FanModel *fanModel = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        fanModel = m_fanModel;
-    }
-    if (fanModel)
-        fanModel->setRpm(row, rpm);
+    if (m_fanModel)
+        m_fanModel->setRpm(row, rpm);
 }
 
 LoggingModel *CoolerModel::activeLog() const
 {
-    LoggingModel *log = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        log = m_loggingModel;
-    }
-    return log && log->isEnabled() ? log : nullptr;
+    return m_loggingModel && m_loggingModel->isEnabled() ? m_loggingModel : nullptr;
 }

@@ -7,8 +7,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <mutex>
-
 class FanModel;
 class LoggingModel;
 
@@ -17,13 +15,10 @@ class LoggingModel;
 // through its FanModel, the fan speeds. The device managers feed it readings or raw
 // controller replies to decode.
 //
-// Hand-over between threads: the managers feed the model on the cooler scan thread
-// while the user interface and the notification windows read it on the main thread.
-// Every member is guarded by one mutex (m_lock) that each feeding operation and each
-// property reader takes, so a reader sees a whole reading or none of it. Signals are
-// emitted after the lock is released, in the feeding thread and in the order the
-// readings arrive; main-thread receivers connected automatically get them queued, in
-// that order, and QML's bindings are marshalled to the main thread by the engine.
+// Threads: like every object the user interface sees, the model lives on the
+// interface thread and is read, changed and heard only there. The device managers
+// work on background threads and post each finished reading to it (queued, in the
+// order they were read); see runOnObjectThread.
 class CoolerModel : public QObject
 {
     Q_OBJECT
@@ -101,7 +96,6 @@ private:
     LoggingModel *activeLog() const;
 
     const int m_type;
-    mutable std::mutex m_lock;
     int m_hotThreshold;
     int m_warmThreshold;
     int m_overheatThreshold;

@@ -14,6 +14,8 @@ FanItem::FanItem(const FanItem &other, QObject *parent)
 
 void FanItem::setRpm(int rpm)
 {
-    if (m_rpm.exchange(rpm) != rpm)
-        emit rpmChanged();
+    if (m_rpm == rpm)
+        return;
+    m_rpm = rpm;
+    emit rpmChanged();
 }

@@ -2,10 +2,7 @@
 
 #include <QObject>
 
-#include <atomic>
-
-// One fan's speed in a FanModel; -1 marks a fan without a reading yet. The speed is
-// one atomic value, so a scan thread may write it while the user interface reads it.
+// One fan's speed in a FanModel; -1 marks a fan without a reading yet.
 class FanItem : public QObject
 {
     Q_OBJECT
@@ -15,12 +12,12 @@ public:
     // A new item with the other item's speed of the moment; it does not follow it.
     FanItem(const FanItem &other, QObject *parent);
 
-    int rpm() const { return m_rpm.load(); }
+    int rpm() const { return m_rpm; }
     void setRpm(int rpm);
 
 signals:
     void rpmChanged();
 
 private:
-    std::atomic<int> m_rpm;
+    int m_rpm;
 };

@@ -5,9 +5,6 @@
 FanModel::FanModel(QObject *parent)
     : QAbstractListModel(parent)
 {
-    // dataChanged carries its roles as QVector<int>; without this a view on the main
-    // thread never hears of speeds written on a scan thread.
-    qRegisterMetaType<QVector<int>>("QVector<int>");
 }
 
 FanModel::~FanModel() = default;
@@ -16,13 +13,11 @@ int FanModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_items.size();
 }
 
 FanItem *FanModel::item(int row) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return row >= 0 && row < m_items.size() ? m_items.at(row) : nullptr;
 }
 
@@ -63,8 +58,7 @@ void FanModel::init()
         const int row = rowCount();
         beginInsertRows(QModelIndex(), row, row);
         {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_items.append(new FanItem(-1, this));
+                    m_items.append(new FanItem(-1, this));
         }
         endInsertRows();
     }
@@ -74,12 +68,11 @@ void FanModel::init()
 void FanModel::setRpm(int row, int rpm)
 {
     FanItem *fan = item(row);
-    if (!fan)
+    if (!fan || fan->rpm() == rpm)
         return;
     fan->setRpm(rpm);
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {RpmRole});
-    emit countChanged();
 }
 
 void FanModel::resetFanModel(FanModel *model1, FanModel *)
@@ -108,8 +101,7 @@ void FanModel::fillWithCopies(const FanModel *source, std::initializer_list<int>
     }
     beginResetModel();
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_items = copies;
+            m_items = copies;
     }
     endResetModel();
     emit countChanged();

@@ -4,18 +4,16 @@
 #include <QVariantMap>
 #include <QVector>
 
-#include <mutex>
-
 class FanItem;
 
 // The fan speeds of one cooling side, one FanItem per row (role 257 "rpm").
 //
-// Hand-over between threads: the cooler models call setRpm on the cooler scan thread
-// while the views read on the main thread. The row list is guarded by a mutex and
-// each speed is an atomic value, so setRpm may run on any thread; its dataChanged and
-// countChanged signals then reach main-thread receivers queued, in the order emitted,
-// and QML's own bindings are marshalled to the main thread by the engine. Rows are
-// added only on the thread the model lives in (init and the copy operations).
+// Threads: the interface thread only, like the cooler model that writes it. Qt's
+// views react to a model's signals on the emitting thread, so a model written from a
+// scan thread would crash a Repeater over it.
+//
+// setRpm notifies only a speed that changed: the readings arrive every second and
+// mostly repeat, and each dataChanged makes the views re-read the row.
 class FanModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -52,6 +50,5 @@ private:
     void fillWithCopies(const FanModel *source, std::initializer_list<int> rows);
     FanItem *item(int row) const;
 
-    mutable std::mutex m_lock;
     QVector<FanItem *> m_items;
 };

@@ -58,6 +58,7 @@ LightingModel::LightingModel(const QString &effect, const QColor &color, int bri
 {
     registerSharedMetaTypes();
     insertKnownEffects();
+    m_settingCommand = commandText(effectCode(m_rgbEffect), m_brightness, m_color);
 }
 
 LightingModel::~LightingModel() = default;
@@ -80,169 +81,149 @@ QString LightingModel::effectName(int code)
 
 QString LightingModel::rgbEffect() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_rgbEffect;
 }
 
 void LightingModel::setRgbEffect(const QString &effect)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_rgbEffect == effect)
-            return;
-        m_rgbEffect = effect;
-        buildCommandLocked();
-    }
+    if (m_rgbEffect == effect)
+        return;
+    m_rgbEffect = effect;
+    settingChanged(true);
     emit rgbEffectChanged();
     emit rgbColorChanged();
 }
 
 QColor LightingModel::rgbColor() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_rgbEffect == kStaticEffect ? m_color : kNeutralColor;
 }
 
 void LightingModel::setRgbColor(const QColor &color)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_color == color)
-            return;
-        m_color = color;
-        buildCommandLocked();
-    }
+    if (m_color == color)
+        return;
+    m_color = color;
+    settingChanged(true);
     emit rgbColorChanged();
 }
 
 uint LightingModel::brightnessLevel() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return static_cast<uint>(m_brightness);
 }
 
 void LightingModel::setBrightnessLevel(uint brightness)
 {
     const int value = static_cast<int>(brightness);
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_brightness == value)
-            return;
-        m_brightness = value;
-        m_savedBrightness = value;
-        buildCommandLocked();
-    }
+    if (m_brightness == value)
+        return;
+    m_brightness = value;
+    m_savedBrightness = value;
+    settingChanged(true);
     emitBrightnessChanged(value);
     emit effectiveBrightnessLevelChanged();
 }
 
 bool LightingModel::isDetected() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_detected;
 }
 
 void LightingModel::setDetected(bool detected)
 {
-    bool cameBack = false;
-    int brightness = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_detected == detected)
-            return;
-        m_detected = detected;
-        if (detected) {
-            m_brightness = m_savedBrightness;
-            buildCommandLocked();
-            cameBack = true;
-            brightness = m_brightness;
-        } else {
-            m_savedBrightness = m_brightness;
-        }
+    if (m_detected == detected)
+        return;
+    m_detected = detected;
+    if (detected) {
+        m_brightness = m_savedBrightness;
+        settingChanged(true);
+        emitBrightnessChanged(m_brightness);
+    } else {
+        m_savedBrightness = m_brightness;
     }
-    if (cameBack)
-        emitBrightnessChanged(brightness);
     emit detectionStatusChanged();
     emit effectiveBrightnessLevelChanged();
 }
 
 int LightingModel::getRed() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_color.red();
 }
 
 int LightingModel::getGreen() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_color.green();
 }
 
 int LightingModel::getBlue() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_color.blue();
 }
 
 void LightingModel::backupColor()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     m_backupColor = m_color;
 }
 
 void LightingModel::restoreColor()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_color == m_backupColor)
-            return;
-        m_color = m_backupColor;
-        buildCommandLocked();
-    }
+    if (m_color == m_backupColor)
+        return;
+    m_color = m_backupColor;
+    settingChanged(true);
     emit rgbColorChanged();
 }
 
 int LightingModel::getEffectiveBrightnessLevel() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_detected ? m_brightness : 0;
 }
 
-void LightingModel::buildCommand()
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    buildCommandLocked();
-}
-
-void LightingModel::buildCommandLocked()
+QString LightingModel::commandText(int effectCode, int brightness, const QColor &color)
 {
     // 16 bytes: set command, zone 0x13, effect, brightness, mode 0x03, red, green, blue.
     const QStringList bytes = {
         QStringLiteral("0x01"), QStringLiteral("0x83"), QStringLiteral("0x00"),
         QStringLiteral("0x00"), QStringLiteral("0x00"), QStringLiteral("0x13"),
-        QStringLiteral("0x00"), hexByteText(static_cast<uint>(effectCode(m_rgbEffect))),
-        hexByteText(static_cast<uint>(m_brightness)), QStringLiteral("0x03"),
-        hexByteText(static_cast<uint>(m_color.red())), hexByteText(static_cast<uint>(m_color.green())),
-        hexByteText(static_cast<uint>(m_color.blue())), QStringLiteral("0x00"),
+        QStringLiteral("0x00"), hexByteText(static_cast<uint>(effectCode)),
+        hexByteText(static_cast<uint>(brightness)), QStringLiteral("0x03"),
+        hexByteText(static_cast<uint>(color.red())), hexByteText(static_cast<uint>(color.green())),
+        hexByteText(static_cast<uint>(color.blue())), QStringLiteral("0x00"),
         QStringLiteral("0x00"), QStringLiteral("0x00")};
-    m_pendingCommand = bytes.join(QLatin1Char(','));
+    return bytes.join(QLatin1Char(','));
+}
+
+void LightingModel::settingChanged(bool makePending)
+{
+    const QString command = commandText(effectCode(m_rgbEffect), m_brightness, m_color);
+    std::lock_guard<std::mutex> guard(m_commandLock);
+    m_settingCommand = command;
+    if (makePending)
+        m_pendingCommand = command;
+}
+
+void LightingModel::buildCommand()
+{
+    std::lock_guard<std::mutex> guard(m_commandLock);
+    m_pendingCommand = m_settingCommand;
 }
 
 QString LightingModel::pendingCommand() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_commandLock);
     return m_pendingCommand;
 }
 
 void LightingModel::setPendingCommand(const QString &command)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_commandLock);
     m_pendingCommand = command;
 }
 
 bool LightingModel::clearPendingCommand(const QString &sentCommand)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_commandLock);
     if (m_pendingCommand != sentCommand)
         return false;
     m_pendingCommand.clear();
@@ -251,60 +232,78 @@ bool LightingModel::clearPendingCommand(const QString &sentCommand)
 
 void LightingModel::setLightingReply(const QString &reply)
 {
-    const QString simplified = reply.simplified();
-    LoggingModel *log = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_reply = simplified;
-        log = m_log.get();
-    }
-    if (log)
-        log->writeStampedLine(simplified);
+    m_reply = reply.simplified();
+    if (m_log)
+        m_log->writeStampedLine(m_reply);
 }
 
 QString LightingModel::lightingReply() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_reply;
+}
+
+namespace {
+
+// A status text that is cut short or holds something other than bytes says nothing
+// reliable about the controller.
+bool isStatusText(const ReplyBytes &fields)
+{
+    for (int field = 0; field < kStatusFieldCount; ++field) {
+        if (!fields.isHexByte(field))
+            return false;
+    }
+    return true;
+}
+
+QColor statusColor(const ReplyBytes &fields)
+{
+    return QColor(fields.byte(kStatusRedField), fields.byte(kStatusRedField + 1), fields.byte(kStatusRedField + 2));
+}
+
+// The effect the model shows for a status: a code not in the table has the empty name,
+// whose code is then that one.
+int statusEffectCode(const ReplyBytes &fields)
+{
+    return LightingModel::effectCode(LightingModel::effectName(fields.byte(kStatusEffectField)));
+}
+
+} // namespace
+
+bool LightingModel::noteControllerState(const QString &status)
+{
+    const ReplyBytes fields(status);
+    if (!isStatusText(fields))
+        return false;
+    const QString command =
+        commandText(statusEffectCode(fields), fields.byte(kStatusBrightnessField), statusColor(fields));
+    std::lock_guard<std::mutex> guard(m_commandLock);
+    m_settingCommand = command;
+    return true;
 }
 
 void LightingModel::applyLightingReply()
 {
-    bool brightnessChanged = false;
-    bool effectChanged = false;
-    bool colorChanged = false;
-    int brightness = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_reply.isEmpty())
-            return;
-        const ReplyBytes fields(m_reply);
-        m_reply.clear();
-        // A status text that is cut short or holds something other than bytes says
-        // nothing reliable about the controller: the model keeps its state.
-        for (int field = 0; field < kStatusFieldCount; ++field) {
-            if (!fields.isHexByte(field))
-                return;
-        }
+    if (m_reply.isEmpty())
+        return;
+    const ReplyBytes fields(m_reply);
+    m_reply.clear();
+    if (!isStatusText(fields))
+        return;
 
-        brightness = fields.byte(kStatusBrightnessField);
-        if (brightness != m_brightness) {
-            m_savedBrightness = brightness;
-            m_brightness = brightness;
-            brightnessChanged = true;
-        }
-        const QString effect = effectName(fields.byte(kStatusEffectField));
-        if (effect != m_rgbEffect) {
-            m_rgbEffect = effect;
-            effectChanged = true;
-        }
-        const QColor color(fields.byte(kStatusRedField), fields.byte(kStatusRedField + 1),
-                           fields.byte(kStatusRedField + 2));
-        if (color != m_color) {
-            m_color = color;
-            colorChanged = true;
-        }
+    const int brightness = fields.byte(kStatusBrightnessField);
+    const bool brightnessChanged = brightness != m_brightness;
+    if (brightnessChanged) {
+        m_savedBrightness = brightness;
+        m_brightness = brightness;
     }
+    const QString effect = effectName(fields.byte(kStatusEffectField));
+    const bool effectChanged = effect != m_rgbEffect;
+    m_rgbEffect = effect;
+    const QColor color = statusColor(fields);
+    const bool colorChanged = color != m_color;
+    m_color = color;
+    settingChanged(false);
+
     if (brightnessChanged) {
         emitBrightnessChanged(brightness);
         emit effectiveBrightnessLevelChanged();
@@ -321,16 +320,13 @@ void LightingModel::openLightingLog(bool usbDebugger, const QString &dataDirecto
 {
     if (!usbDebugger)
         return;
-    auto log = std::make_unique<LoggingModel>(QStringLiteral("_Lighting"));
-    log->configure(true, dataDirectory);
-    log->open();
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_log = std::move(log);
+    m_log = std::make_unique<LoggingModel>(QStringLiteral("_Lighting"));
+    m_log->configure(true, dataDirectory);
+    m_log->open();
 }
 
 LoggingModel *LightingModel::lightingLog() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     return m_log.get();
 }
 

@@ -16,15 +16,16 @@ class LoggingModel;
 // controller answers, the command text that carries the setting to the controller and
 // the controller's own state taken back from its status reply.
 //
-// Hand-over between threads: the lighting manager calls buildCommand, pendingCommand,
-// setPendingCommand, setLightingReply, applyLightingReply and setDetected on its scan
-// thread while the user interface writes the properties on the main thread. Every
-// member is guarded by one mutex (m_lock); each operation changes the state as a whole
-// under it and emits its signals after releasing it, in the calling thread and in the
-// order given below. A status reply is applied in one step, so it never interleaves
-// with a user's change and never produces a command itself. The pending command is
-// handed over by value; the manager clears it with clearPendingCommand, which leaves a
-// newer command of the user in place.
+// Threads: the setting, the detected flag and every signal belong to the interface
+// thread, like everything the user interface sees; the lighting manager posts its
+// readings there (setLightingReply, applyLightingReply, setDetected). The one part
+// shared with the manager's device thread is the command hand-over, under
+// m_commandLock: the command for the current setting, kept up to date by every change
+// of the setting, and the pending command. buildCommand, pendingCommand,
+// setPendingCommand, clearPendingCommand and noteControllerState may be called from
+// any thread. A status reply never produces a command itself; the manager clears a
+// sent command with clearPendingCommand, which leaves a newer command of the user in
+// place.
 class LightingModel : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     // The brightness while the controller answers, 0 otherwise.
     Q_INVOKABLE int getEffectiveBrightnessLevel() const;
 
+    // The lighting command for an effect code, a brightness and a colour.
+    static QString commandText(int effectCode, int brightness, const QColor &color);
+
     // Sets the pending command to the lighting command for the current setting.
     void buildCommand();
     QString pendingCommand() const;
@@ -73,6 +77,11 @@ public:
     QString lightingReply() const;
     // Takes the controller's brightness, effect and colour from the kept status text.
     void applyLightingReply();
+    // The controller reported this status text: the command for the current setting
+    // follows it at once, so a buildCommand on the device thread sends the controller's
+    // own state back even before applyLightingReply has run. False, and nothing
+    // changed, for a text that is not eight hexadecimal bytes.
+    bool noteControllerState(const QString &status);
 
     // Opens this run's lighting log in "<dataDirectory>/log" when usbDebugger is on.
     void openLightingLog(bool usbDebugger, const QString &dataDirectory);
@@ -91,17 +100,20 @@ signals:
     void effectiveBrightnessLevelChanged();
 
 private:
-    void buildCommandLocked();
+    // After a change of the setting: the command for it, and pending when makePending.
+    void settingChanged(bool makePending);
     void emitBrightnessChanged(int brightness);
 
-    mutable std::mutex m_lock;
     bool m_detected = false;
     QString m_rgbEffect;
     QColor m_color;
     int m_brightness;
-    QString m_pendingCommand;
     QColor m_backupColor;
     int m_savedBrightness;
     QString m_reply;
     std::unique_ptr<LoggingModel> m_log;
+
+    mutable std::mutex m_commandLock;
+    QString m_settingCommand;
+    QString m_pendingCommand;
 };

@@ -232,7 +232,8 @@ void tst_CoolerManager::faultyReplies_data()
     QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("valuesTaken");
     QTest::newRow("busy report") << QStringLiteral("fault cpu-cooler busy") << true << false;
-    QTest::newRow("malformed report") << QStringLiteral("fault cpu-cooler malformed") << true << false;
+    // A report that is no status report is no answer: the cooler counts as silent.
+    QTest::newRow("malformed report") << QStringLiteral("fault cpu-cooler malformed") << false << false;
     QTest::newRow("short report") << QStringLiteral("fault cpu-cooler short 5") << true << false;
     QTest::newRow("empty report") << QStringLiteral("fault cpu-cooler short 0") << false << false;
     QTest::newRow("two reports") << QStringLiteral("fault cpu-cooler double") << true << true;

@@ -156,9 +156,8 @@ void tst_DeviceReplug::velmoraControllerComesBackEveryTime()
             manager.poll();
         QCOMPARE(connected.count(), 2 * i + 1);
         QCOMPARE(connected.last().at(0).toBool(), false);
-        // Both coolers gone: the both-failed mode with its thread.
+        // Both coolers gone: the both-failed mode.
         QCOMPARE(emergency.mode(), EmergencyManager::kBothFailedMode);
-        QCOMPARE(emergency.findChildren<QThread *>().size(), 1);
 
         machine.control(QStringLiteral("replug velmora"));
         manager.poll();
@@ -168,7 +167,6 @@ void tst_DeviceReplug::velmoraControllerComesBackEveryTime()
         // The controller's pumps report the coolers back.
         QCOMPARE(emergency.mode(), EmergencyManager::kNormalMode);
         QCOMPARE(emergency.status(), EmergencyManager::kNoReason);
-        QVERIFY(emergency.findChildren<QThread *>().isEmpty());
     });
 }
 

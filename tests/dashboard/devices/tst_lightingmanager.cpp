@@ -92,10 +92,14 @@ void tst_LightingManager::statusPart_data()
     const QString other = QStringLiteral(" 01 81 00 00 00 13 01 00 40 03 01 02 03 00") + QStringLiteral(" 00").repeated(50);
     QTest::newRow("one report") << report << QStringLiteral("13 03 00 FF 03 0A 14 1E");
     QTest::newRow("two reports: the last counts") << report + other << QStringLiteral("13 01 00 40 03 01 02 03");
-    // Without the header the part is taken from character 14 on, whatever stands there.
-    QTest::newRow("no status header") << QStringLiteral(" 01 83 00 00 13 03 00 FF 03 0A 14 1E 00 00 00")
-                                      << QStringLiteral("3 03 00 FF 03 0A 14 1E 0");
-    QTest::newRow("cut short") << QStringLiteral(" 01 81 00 00 00 13 03") << QStringLiteral("13 03");
+    // Only a whole status report holds the lighting state.
+    QTest::newRow("another command's report") << QStringLiteral(" 01 83 00 00 13 03 00 FF 03 0A 14 1E")
+                                                     + QStringLiteral(" 00").repeated(52)
+                                              << QString();
+    QTest::newRow("status report after another report")
+        << QStringLiteral(" 01 83 00") + QStringLiteral(" 00").repeated(61) + report
+        << QStringLiteral("13 03 00 FF 03 0A 14 1E");
+    QTest::newRow("cut short") << QStringLiteral(" 01 81 00 00 00 13 03") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -162,7 +166,7 @@ void tst_LightingManager::fallsBackToTheOtherVariant()
     // The machine now has the other variant: the stored one is silent, the other answers.
     serve(0x0D28);
     const QString reply = m_manager->sendLightingCommand(QString(), QString());
-    QVERIFY(reply.startsWith(QStringLiteral(" 01 81 00 00 00")));
+    QVERIFY(reply.startsWith(QStringLiteral("01 81 00 00 00")));
     QCOMPARE(m_machine->recentCommands("lighting"), QStringList{kStatusRead});
 
     serve(0);

@@ -214,7 +214,8 @@ void tst_LumiskManager::faultyReplies_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answered");
-    QTest::newRow("malformed report") << QStringLiteral("fault velmora malformed") << true;
+    // A report that is no status report is no answer: the controller counts as silent.
+    QTest::newRow("malformed report") << QStringLiteral("fault velmora malformed") << false;
     QTest::newRow("two reports") << QStringLiteral("fault velmora double") << true;
     QTest::newRow("empty report") << QStringLiteral("fault velmora short 0") << false;
     QTest::newRow("answer after the read timeout") << QStringLiteral("slow velmora 150") << false;
@@ -233,11 +234,10 @@ void tst_LumiskManager::faultyReplies()
     m_machine->control(fault);
     m_manager->poll();
     QCOMPARE(m_manager->isDetected(), answered);
-    if (answered && fault.contains(QLatin1String("malformed"))) {
-        // Not a status report: neither the models nor the abnormal state change.
-        QVERIFY(m_manager->isAbnormal());
-        QCOMPARE(m_cpu->aioPumpRPM(), pump);
-    }
+    QCOMPARE(m_manager->failCount(), answered ? 0 : 1);
+    // An answer keeps the controller's state; no answer clears what it reported.
+    QCOMPARE(m_manager->isAbnormal(), answered);
+    QCOMPARE(m_cpu->aioPumpRPM() == pump, answered);
 }
 
 void tst_LumiskManager::firmwareVersion_data()

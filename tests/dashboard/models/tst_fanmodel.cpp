@@ -47,7 +47,7 @@ void TestFanModel::setRpm_data()
     QTest::addColumn<int>("modelSignals");
 
     QTest::newRow("new speed") << 1 << 1500 << 1 << 1;
-    QTest::newRow("same speed still announced by the model") << 1 << -1 << 0 << 1;
+    QTest::newRow("same speed is not announced again") << 1 << -1 << 0 << 0;
     QTest::newRow("row 3 of three") << 3 << 1500 << 0 << 0;
     QTest::newRow("negative row") << -1 << 1500 << 0 << 0;
 }
@@ -71,7 +71,7 @@ void TestFanModel::setRpm()
 
     QCOMPARE(itemChanges.count(), itemSignals);
     QCOMPARE(dataChanges.count(), modelSignals);
-    QCOMPARE(counts.count(), modelSignals);
+    QCOMPARE(counts.count(), 0);
     if (modelSignals) {
         QCOMPARE(dataChanges.at(0).at(0).value<QModelIndex>().row(), row);
         QCOMPARE(dataChanges.at(0).at(2).value<QVector<int>>(), QVector<int>{FanModel::RpmRole});

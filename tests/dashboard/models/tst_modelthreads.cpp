@@ -1,11 +1,14 @@
-// The models are fed on scan threads and read on the main thread. These tests run that
-// hand-over for real, with the readers busy while the feeders write; the ThreadSanitizer
-// build runs them as well.
+// The models live on the main thread and are fed from scan threads, which post their
+// readings through an ObjectLink; only the lighting model's command hand-over and the
+// logs are used from both threads directly. These tests run that hand-over for real,
+// with the main thread busy while the feeders post; the ThreadSanitizer build runs them
+// as well.
 
 #include "coolermodel.h"
 #include "fanmodel.h"
 #include "lightingmodel.h"
 #include "loggingmodel.h"
+#include "objectlink.h"
 #include "replytext.h"
 
 #include <QTemporaryDir>
@@ -60,6 +63,8 @@ public:
         });
     }
 
+    bool isDone() const { return m_done; }
+
     // Waits until the thread has run its last step and joins it.
     bool finish(int timeoutMs)
     {
@@ -104,6 +109,7 @@ class TestModelThreads : public QObject
 
 private slots:
     void coolerReadingsReachTheMainThreadInOrder();
+    void postsStopWhenTheLinkIsCut();
     void lightingUserChangesSurviveTheScan();
     void logLinesFromTwoThreadsStayWhole();
 };
@@ -114,64 +120,64 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     fans.init();
     CoolerModel model(0);
     model.setFanModel(&fans);
+    ObjectLink<CoolerModel> link;
+    link.set(&model);
 
     // 300 cool readings, 20 hot ones (overheating at the 16th), 300 cool ones again.
     QVector<int> temperatures;
     for (int i = 0; i < 620; ++i)
         temperatures << (i >= 300 && i < 320 ? 70 + i % 3 : 40 + i % 7);
 
+    QThread *const mainThread = QThread::currentThread();
+    int signalsElsewhere = 0;
+    const auto onMainThread = [&] {
+        if (QThread::currentThread() != mainThread)
+            ++signalsElsewhere;
+    };
     QVector<int> delivered;
     QStringList events;
     int fanUpdates = 0;
-    connect(&model, &CoolerModel::dataTempChanged, this, [&](int t) { delivered << t; });
-    connect(&model, &CoolerModel::overHeat, this,
-            [&](DeviceType::Type) { events << QStringLiteral("over@%1").arg(delivered.size()); });
-    connect(&model, &CoolerModel::noOverHeat, this,
-            [&](DeviceType::Type) { events << QStringLiteral("normal@%1").arg(delivered.size()); });
-    connect(&fans, &QAbstractItemModel::dataChanged, this, [&] { ++fanUpdates; });
+    connect(&model, &CoolerModel::dataTempChanged, this, [&](int t) { onMainThread(); delivered << t; });
+    connect(&model, &CoolerModel::overHeat, this, [&](DeviceType::Type) {
+        onMainThread();
+        events << QStringLiteral("over@%1").arg(delivered.size());
+    });
+    connect(&model, &CoolerModel::noOverHeat, this, [&](DeviceType::Type) {
+        onMainThread();
+        events << QStringLiteral("normal@%1").arg(delivered.size());
+    });
+    connect(&fans, &QAbstractItemModel::dataChanged, this, [&] { onMainThread(); ++fanUpdates; });
 
     int next = 0;
     ScanThread scan([&] {
         if (next == temperatures.size())
             return false;
         const int t = temperatures[next++];
-        model.setCoolerReply(coolerReply(t, 0, 2000 + next, 1000 + next, 1100 + next));
-        model.parseCoolerReply();
+        const QString reply = coolerReply(t, 0, 2000 + next, 1000 + next, 1100 + next);
+        link.post([reply](CoolerModel *cooler) {
+            cooler->setCoolerReply(reply);
+            cooler->parseCoolerReply();
+        });
         return true;
     });
     scan.start();
 
-    // A reader thread reads everything, all the time, while the scan thread writes; the
-    // main thread takes the queued signals meanwhile.
-    std::atomic<bool> stopReading{false};
-    std::atomic<int> badReads{0};
-    std::thread reader([&] {
-        while (!stopReading) {
-            // Each read is whole; two reads may straddle a reading, so each is checked alone.
-            const double current = model.currentTemperature();
-            const bool ok = model.listTempValue().toList().size() == CoolerModel::kHistoryLength
-                            && (current == 0 || temperatures.contains(int(current)))
-                            && !model.isWarm()  // no reading lies in the warm band
-                            && model.maxTempValue() >= model.minTempValue()
-                            && model.currentTempValue() >= 0
-                            && model.aioPumpRPM() <= 2000u + uint(temperatures.size())
-                            && fans.data(fans.index(0), FanModel::RpmRole).toInt() >= -1
-                            && fans.get(1).value(QStringLiteral("rpm")).toInt() >= -1
-                            && fans.rowCount() == 3;
-            if (!ok)
-                ++badReads;
-        }
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(delivered.size() == temperatures.size()
-                                 && fanUpdates == 2 * temperatures.size(),
-                             kDeadlineMs);
-    stopReading = true;
-    reader.join();
-    QCOMPARE(badReads.load(), 0);
+    // The main thread keeps reading, as the views do, while the readings come in.
+    int reads = 0;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!(delivered.size() == temperatures.size() && fanUpdates == 2 * temperatures.size())
+           && !deadline.hasExpired()) {
+        QCOMPARE(model.listTempValue().toList().size(), CoolerModel::kHistoryLength);
+        QVERIFY(!model.isWarm());   // no reading lies in the warm band
+        QVERIFY(fans.rpm(0) == -1 || fans.rpm(0) > 1000);
+        ++reads;
+        QCoreApplication::processEvents();
+    }
     QVERIFY(scan.finish(kDeadlineMs));
-    QCOMPARE(delivered.size(), temperatures.size());
-    QCOMPARE(fanUpdates, 2 * temperatures.size());
+    QVERIFY(reads > 0);
+    QCOMPARE(signalsElsewhere, 0);
     QCOMPARE(delivered, temperatures);
+    QCOMPARE(fanUpdates, 2 * temperatures.size());
     // Each signal arrives after the reading that raised it: the 16th hot one, the first cool one.
     QCOMPARE(events, (QStringList{"over@316", "normal@321"}));
     QCOMPARE(model.currentTempValue(), temperatures.last());
@@ -181,12 +187,39 @@ void TestModelThreads::coolerReadingsReachTheMainThreadInOrder()
     QCOMPARE(fans.rpm(2), -1);
 }
 
+void TestModelThreads::postsStopWhenTheLinkIsCut()
+{
+    ObjectLink<CoolerModel> link;
+    QCOMPARE(link.post([](CoolerModel *) { QFAIL("posted to no model"); }), false);
+
+    // Posted from a thread, delivered later: the post queued before the model went is
+    // dropped with it, and so is every post after the link was cut.
+    auto model = std::make_unique<CoolerModel>(0);
+    link.set(model.get());
+    std::atomic<int> posted{0};
+    std::thread scan([&] {
+        for (int i = 0; i < 50; ++i)
+            posted += link.post([](CoolerModel *cooler) { cooler->setTemperature(60); }) ? 1 : 0;
+    });
+    scan.join();
+    QCOMPARE(posted.load(), 50);
+    link.set(nullptr);
+    model.reset();
+    std::thread late([&] { posted += link.post([](CoolerModel *cooler) { cooler->setTemperature(60); }) ? 1 : 0; });
+    late.join();
+    QCOMPARE(posted.load(), 50);
+    QCoreApplication::processEvents();
+}
+
 void TestModelThreads::lightingUserChangesSurviveTheScan()
 {
     LightingModel model(QStringLiteral("Static"), QColor(128, 128, 128), 255);
+    ObjectLink<LightingModel> link;
+    link.set(&model);
 
     // The scan thread plays lighting manager and controller: it sends what is pending,
-    // otherwise reads the controller's state back into the model.
+    // otherwise reads the controller's state back into the model, as the lighting
+    // manager does: the command for the setting follows at once, the properties later.
     QVector<int> controller = {0x03, 0xFF, 0x80, 0x80, 0x80};  // effect, brightness, red, green, blue
     std::atomic<bool> userDone{false};
     std::atomic<int> quietTicks{0};
@@ -199,20 +232,23 @@ void TestModelThreads::lightingUserChangesSurviveTheScan()
             quietTicks = 0;
             return true;
         }
-        model.setDetected(true);
-        model.setLightingReply(QStringLiteral("13 %1 00 %2 03 %3 %4 %5")
+        const QString status = QStringLiteral("13 %1 00 %2 03 %3 %4 %5")
                                    .arg(controller[0], 2, 16, QLatin1Char('0'))
                                    .arg(controller[1], 2, 16, QLatin1Char('0'))
                                    .arg(controller[2], 2, 16, QLatin1Char('0'))
                                    .arg(controller[3], 2, 16, QLatin1Char('0'))
-                                   .arg(controller[4], 2, 16, QLatin1Char('0')));
-        model.applyLightingReply();
+                                   .arg(controller[4], 2, 16, QLatin1Char('0'));
+        model.noteControllerState(status);
+        link.post([status](LightingModel *lighting) {
+            lighting->setDetected(true);
+            lighting->setLightingReply(status);
+            lighting->applyLightingReply();
+        });
         // Done once the user has stopped and nothing was sent for a while.
         return !(userDone && ++quietTicks > 20);
     });
     scan.start();
 
-    int changes = 0;
     const QStringList effects = {"Rainbow", "Breathing", "Static", "Strobing"};
     for (int i = 0; i < 150; ++i) {
         model.setBrightnessLevel(uint(i % 200 + 1));
@@ -220,9 +256,6 @@ void TestModelThreads::lightingUserChangesSurviveTheScan()
             model.setRgbEffect(effects[(i / 10) % effects.size()]);
         if (i % 7 == 0)
             model.setRgbColor(QColor(i, 255 - i, i / 2));
-        (void)model.rgbColor();
-        (void)model.getEffectiveBrightnessLevel();
-        ++changes;
         if (i % 5 == 0)
             QTest::qWait(1);
     }
@@ -232,8 +265,11 @@ void TestModelThreads::lightingUserChangesSurviveTheScan()
     model.setBrightnessLevel(77);
     userDone = true;
 
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!scan.isDone() && !deadline.hasExpired())
+        QTest::qWait(5);
     QVERIFY(scan.finish(kDeadlineMs));
-    QCOMPARE(changes, 150);
+    QCoreApplication::processEvents();
     QCOMPARE(controller, (QVector<int>{10, 77, 1, 2, 3}));
     QCOMPARE(model.rgbEffect(), QStringLiteral("Starry Night"));
     QCOMPARE(model.brightnessLevel(), 77u);

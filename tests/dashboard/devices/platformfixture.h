@@ -13,6 +13,7 @@
 #include "zephmanager.h"
 
 #include <QColor>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <atomic>
@@ -112,6 +113,15 @@ public:
     {
         manager.setModels(&models.lighting, bindCoolerModels ? &models.cpu : nullptr,
                           bindCoolerModels ? &models.gpu : nullptr);
+    }
+
+    // Starts the manager and waits until it has identified the machine and entered the
+    // state that leads to.
+    bool start(int timeoutMs = 30000)
+    {
+        QSignalSpy finished(&manager, &ZephManager::startFinished);
+        manager.start();
+        return finished.count() > 0 || finished.wait(timeoutMs);
     }
 
     TestSettings settings;

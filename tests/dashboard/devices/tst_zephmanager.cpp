@@ -132,7 +132,7 @@ void tst_ZephManager::startReachesNormalState()
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{card}.runner());
 
-    rig.manager.start();
+    QVERIFY(rig.start());
 
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
     QCOMPARE(rig.settings.get()->systemValue(), code);
@@ -155,11 +155,11 @@ void tst_ZephManager::unsupportedMachineStaysInitial()
     QSignalSpy install(&rig.manager, &ZephManager::installFullSystem);
     const int threads = threadCount();
 
-    rig.manager.start();
+    QVERIFY(rig.start());
 
     QCOMPARE(rig.manager.stateId(), int(CoreState::InitialId));
     QCOMPARE(install.count(), 1);
-    QCOMPARE(install.at(0).at(0).toList(), QVariantList{ZephManager::kUnsupportedSystemMessage});
+    QCOMPARE(install.at(0).at(0).toList(), QVariantList{MachineIdentity::kUnsupportedSystemMessage});
     // The manager starts no thread; the machine's serving of the identification's
     // connections may take a moment to wind down.
     QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
@@ -204,7 +204,7 @@ void tst_ZephManager::deviceEvents()
     InProcessMachine machine(SimMachine::Kind::Velmora);
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner(), std::make_shared<FakeClock>(), {}, false);
-    rig.manager.start();
+    QVERIFY(rig.start());
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
 
     for (int i = 0; i < events.size(); ++i) {
@@ -234,7 +234,7 @@ void tst_ZephManager::modelEventsReachTheManager()
     InProcessMachine machine(SimMachine::Kind::Velmora);
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner());
-    rig.manager.start();
+    QVERIFY(rig.start());
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
 
     std::thread([&rig] { emit rig.models.gpu.overHeat(DeviceType::GpuCooler); }).join();
@@ -254,7 +254,7 @@ void tst_ZephManager::abnormalCoolingShowsBothFailed()
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     const auto clock = std::make_shared<FakeClock>();
     PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner(), clock);
-    rig.manager.start();
+    QVERIFY(rig.start());
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
     settle(rig.manager, *clock);
     QCOMPARE(machine.lightingWarning(), 0);
@@ -275,7 +275,7 @@ void tst_ZephManager::resumeFromSleepReinitialisesFiveTimes()
     int resumed = 0;
     QObject receiver;
     connect(&rig.manager, &ZephManager::resumeFromSleep, &receiver, [&resumed] { ++resumed; });
-    rig.manager.start();
+    QVERIFY(rig.start());
     // The start's own initialisation runs at the speed of the transactions, not of the clock.
     QTRY_VERIFY_WITH_TIMEOUT(coolerInitialisations(machine, "cpu-cooler") >= 1
                                  && coolerInitialisations(machine, "gpu-cooler") >= 1,
@@ -313,7 +313,7 @@ void tst_ZephManager::noResumeWithoutGap()
     int resumed = 0;
     QObject receiver;
     connect(&rig.manager, &ZephManager::resumeFromSleep, &receiver, [&resumed] { ++resumed; });
-    rig.manager.start();
+    QVERIFY(rig.start());
 
     const qint64 started = clock->now();
     QTRY_VERIFY_WITH_TIMEOUT(clock->now() > started + 10 * ZephManager::kWatchdogPeriodMs, kDeadlineMs);
@@ -341,7 +341,7 @@ void tst_ZephManager::watchdogReinitialisesWhatCameBack()
     InProcessMachine machine(kind);
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner());
-    rig.manager.start();
+    QVERIFY(rig.start());
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
 
     // The device goes away long enough to be missed, and comes back.
@@ -407,7 +407,7 @@ void tst_ZephManager::shutdownEndsEverything()
         moment == QLatin1String("system-clock") ? std::make_shared<ZephClock>() : fakeClock;
     {
         PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner(), clock);
-        rig.manager.start();
+        QVERIFY(rig.start());
         QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
 
         if (moment == QLatin1String("both-missing")) {
@@ -450,7 +450,7 @@ void tst_ZephManager::eventsQueuedBeforeShutdownAreDropped()
     InProcessMachine machine(SimMachine::Kind::Velmora);
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner());
-    rig.manager.start();
+    QVERIFY(rig.start());
 
     // Queued on the main thread, not yet delivered when shutdown runs.
     std::thread([&rig] {

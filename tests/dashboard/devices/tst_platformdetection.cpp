@@ -1,5 +1,6 @@
-// Machine identification and the platform check on in-process virtual machines, with
-// the graphics-adapter queries answered by a fake or by broken PowerShell programs.
+// Machine identification and the platform check of the platform manager on in-process
+// virtual machines, with the graphics-adapter queries answered by a fake or by broken
+// PowerShell programs.
 
 #include "appsettings.h"
 #include "devicesmodel.h"
@@ -14,20 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-// A lighting firmware report whose bytes 38 to 44 carry these characters.
-QString firmwareReply(const QByteArray &characters)
-{
-    QByteArray bytes(64, '\0');
-    bytes[0] = char(0x01);
-    bytes[1] = char(0x86);
-    for (int i = 0; i < characters.size() && i < 7; ++i)
-        bytes[38 + i] = characters.at(i);
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
 
 QStringList deviceEntries(const ZephManager &manager)
 {
@@ -68,10 +55,6 @@ class tst_PlatformDetection : public QObject
     Q_OBJECT
 
 private slots:
-    void lightingFirmwareVersion_data();
-    void lightingFirmwareVersion();
-    void firmwareIsCurrent_data();
-    void firmwareIsCurrent();
     void detectPlatform_data();
     void detectPlatform();
     void brokenPowerShellRecognisesNoCard_data();
@@ -84,52 +67,6 @@ private slots:
     void newSettingsAreIdentifiedAndSaved();
     void devicesModelRoles();
 };
-
-void tst_PlatformDetection::lightingFirmwareVersion_data()
-{
-    QTest::addColumn<QString>("reply");
-    QTest::addColumn<QVersionNumber>("version");
-
-    QTest::newRow("variant A") << firmwareReply("V15.0.3") << QVersionNumber(15, 0, 3);
-    QTest::newRow("variant B, zero padded") << firmwareReply(QByteArray("V0.6.1\0", 7)) << QVersionNumber(0, 6, 1);
-    QTest::newRow("two parts") << firmwareReply("V14.9") << QVersionNumber(14, 9);
-    QTest::newRow("no V") << firmwareReply("1.2.3") << QVersionNumber(1, 2, 3);
-    QTest::newRow("no version") << firmwareReply("") << QVersionNumber();
-    QTest::newRow("reply too short") << QStringLiteral(" 01 86 00") << QVersionNumber();
-    QTest::newRow("no reply") << QString() << QVersionNumber();
-}
-
-void tst_PlatformDetection::lightingFirmwareVersion()
-{
-    QFETCH(QString, reply);
-    QFETCH(QVersionNumber, version);
-    QCOMPARE(ZephManager::lightingFirmwareVersion(reply), version);
-}
-
-void tst_PlatformDetection::firmwareIsCurrent_data()
-{
-    QTest::addColumn<QString>("productId");
-    QTest::addColumn<QVersionNumber>("version");
-    QTest::addColumn<bool>("current");
-
-    QTest::newRow("0D18 at the required 15.0") << "0D18" << QVersionNumber(15, 0) << true;
-    QTest::newRow("0D18 15.0.0") << "0D18" << QVersionNumber(15, 0, 0) << true;
-    QTest::newRow("0D18 15.0.3") << "0D18" << QVersionNumber(15, 0, 3) << true;
-    QTest::newRow("0D18 14.9") << "0D18" << QVersionNumber(14, 9) << false;
-    QTest::newRow("0D18 0.6.1 is too old") << "0D18" << QVersionNumber(0, 6, 1) << false;
-    QTest::newRow("0D18 unreadable") << "0D18" << QVersionNumber() << false;
-    QTest::newRow("0D28 0.6.1") << "0D28" << QVersionNumber(0, 6, 1) << true;
-    QTest::newRow("0D28 0.5.9") << "0D28" << QVersionNumber(0, 5, 9) << false;
-    QTest::newRow("0D28 0.10 is newer than 0.6") << "0D28" << QVersionNumber(0, 10) << true;
-}
-
-void tst_PlatformDetection::firmwareIsCurrent()
-{
-    QFETCH(QString, productId);
-    QFETCH(QVersionNumber, version);
-    QFETCH(bool, current);
-    QCOMPARE(ZephManager::isLightingFirmwareCurrent(productId, version), current);
-}
 
 void tst_PlatformDetection::detectPlatform_data()
 {
@@ -300,10 +237,10 @@ void tst_PlatformDetection::checkSystem_data()
     QTest::newRow("0D18 current") << K::Quenby << 0x0D18 << "" << true << true << "";
     QTest::newRow("0D18 at 15.0.0") << K::Quenby << 0x0D18 << "15.0.0" << true << true << "";
     QTest::newRow("0D18 at 14.9.9") << K::Velmora << 0x0D18 << "14.9.9" << false << true
-                                  << ZephManager::lightingFirmwareDownloadUrl(QStringLiteral("0D18"));
+                                  << MachineIdentity::lightingFirmwareDownloadUrl(QStringLiteral("0D18"));
     QTest::newRow("0D28 current") << K::VelmoraLite << 0x0D28 << "" << true << true << "";
     QTest::newRow("0D28 at 0.5.9") << K::QuenbyLite << 0x0D28 << "0.5.9" << false << true
-                                   << ZephManager::lightingFirmwareDownloadUrl(QStringLiteral("0D28"));
+                                   << MachineIdentity::lightingFirmwareDownloadUrl(QStringLiteral("0D28"));
     QTest::newRow("no lighting controller") << K::Quenby << 0 << "" << true << true << "";
     QTest::newRow("unsupported") << K::Unsupported << 0x0D18 << "" << true << false << "";
 }
@@ -334,7 +271,7 @@ void tst_PlatformDetection::checkSystem()
 
     QStringList expected;
     if (!isSupported) {
-        expected << ZephManager::kUnsupportedSystemMessage;
+        expected << MachineIdentity::kUnsupportedSystemMessage;
     } else if (!messageLink.isEmpty()) {
         expected << QStringLiteral("The Lighting Firmware on this PC seems to be outdated. Please<br>proceed to "
                                    "<font color=\"#ffff00\"><a href=\"%1\">Link</a></font>%2"

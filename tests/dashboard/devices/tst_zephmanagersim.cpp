@@ -73,7 +73,7 @@ void tst_ZephManagerSim::machineKinds()
     PlatformRig rig(standInPowerShell());
     QSignalSpy install(&rig.manager, &ZephManager::installFullSystem);
 
-    rig.manager.start();
+    QVERIFY(rig.start());
 
     QCOMPARE(rig.settings.get()->systemValue(), code);
     QVERIFY(!rig.settings.get()->isOtherGpus());
@@ -95,7 +95,7 @@ void tst_ZephManagerSim::machineKinds()
     if (code == ZephManager::Unsupported) {
         QCOMPARE(rig.manager.stateId(), int(CoreState::InitialId));
         QCOMPARE(install.count(), 1);
-        QCOMPARE(install.at(0).at(0).toList(), QVariantList{ZephManager::kUnsupportedSystemMessage});
+        QCOMPARE(install.at(0).at(0).toList(), QVariantList{MachineIdentity::kUnsupportedSystemMessage});
         const qint64 commands = commandCount(sim, QStringLiteral("lighting"));
         QTest::qWait(2 * ZephManager::kScanIntervalMs);
         QCOMPARE(commandCount(sim, QStringLiteral("lighting")), commands);

@@ -85,7 +85,7 @@ private:
 
 void tst_PlatformEndToEnd::startWithUserLighting(PlatformRig &rig, const SimProcess &sim, QString *lighting)
 {
-    rig.manager.start();
+    QVERIFY(rig.start());
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
     // The start's lighting initialisations read the controller's setting into the
     // model; one still under way may take back a change made meanwhile, so the user's
