@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QObject>
 
 // The kind of device a detection or temperature signal is about.
@@ -13,6 +12,5 @@ public:
         GpuCooler = 1,  // the cooler model of type 1
         Lighting = 2,   // the lighting controller
     };
+    Q_ENUM(Type)
 };
-
-Q_DECLARE_METATYPE(DeviceType::Type)

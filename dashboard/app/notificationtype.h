@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QObject>
 
 // The notification window a message is for; one window per value.
@@ -15,6 +14,5 @@ public:
         Install = 3,           // lighting firmware outdated, or unsupported system
         Abnormal = 4,          // abnormal cooling
     };
+    Q_ENUM(Type)
 };
-
-Q_DECLARE_METATYPE(NotificationType::Type)

@@ -3,7 +3,9 @@
 
 #include "corestate.h"
 #include "coolermanager.h"
+#include "devicefancurvemodel.h"
 #include "emergencymanager.h"
+#include "fancurvetoolmanager.h"
 #include "inprocessmachine.h"
 #include "lightingmanager.h"
 #include "lumiskmanager.h"
@@ -64,6 +66,9 @@ private slots:
     void startReachesNormalState_data();
     void startReachesNormalState();
     void unsupportedMachineStaysInitial();
+    void reenteringInitialStartsNoSecondWatchdog();
+    void hardwareProfileSupportFollowsTheFirmware();
+    void malformedRepliesLeaveTheFanModeAlone();
     void deviceEvents_data();
     void deviceEvents();
     void modelEventsReachTheManager();
@@ -171,6 +176,77 @@ void tst_ZephManager::unsupportedMachineStaysInitial()
     const quint64 commands = machine.commandCount("lighting");
     QTest::qWait(2 * ZephManager::kScanIntervalMs);
     QCOMPARE(machine.commandCount("lighting"), commands);
+}
+
+void tst_ZephManager::reenteringInitialStartsNoSecondWatchdog()
+{
+    InProcessMachine machine(SimMachine::Kind::Quenby);
+    QVERIFY2(machine.started(), qPrintable(machine.error()));
+    const auto clock = std::make_shared<FakeClock>();
+    PlatformRig rig(FakeGraphicsAdapters{QStringLiteral("NVIDIA GeForce RTX 4080\n")}.runner(), clock);
+    QVERIFY(rig.start());
+    settle(rig.manager, *clock);
+    const int threads = threadCount();
+
+    // NormalState lets InitialState in again, whose initialisation leads back to NormalState.
+    rig.manager.switchState(CoreState::InitialId);
+    QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
+    settle(rig.manager, *clock);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+}
+
+void tst_ZephManager::hardwareProfileSupportFollowsTheFirmware()
+{
+    InProcessMachine machine(SimMachine::Kind::Velmora);
+    QVERIFY2(machine.started(), qPrintable(machine.error()));
+    PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner());
+    QSignalSpy changed(&rig.manager, &ZephManager::isSupportHwProfileChanged);
+    QVERIFY(!rig.manager.isSupportHwProfile());
+
+    // The firmware is read at start, on the device thread, after the window may show.
+    QVERIFY(rig.start());
+    QVERIFY(rig.manager.isSupportHwProfile());
+    QCOMPARE(changed.count(), 1);
+
+    QVERIFY(!machine.control(QStringLiteral("firmware velmora 0.5.9")).startsWith(QLatin1String("error")));
+    rig.manager.detectPlatform();
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, kDeadlineMs);
+    QVERIFY(!rig.manager.isSupportHwProfile());
+}
+
+void tst_ZephManager::malformedRepliesLeaveTheFanModeAlone()
+{
+    InProcessMachine machine(SimMachine::Kind::Velmora);
+    QVERIFY2(machine.started(), qPrintable(machine.error()));
+    const auto clock = std::make_shared<FakeClock>();
+    PlatformRig rig(FakeGraphicsAdapters{kFullVelmoraCard}.runner(), clock);
+    QVERIFY(rig.start());
+    settle(rig.manager, *clock);
+    auto *tool = qobject_cast<FanCurveToolManager *>(rig.manager.fanCurveTool());
+    QVERIFY(tool);
+    // The mode the controller runs has been read back and recorded.
+    QFile toolState(rig.settings.dataDirectory() + QStringLiteral("/fancurvetool.xml"));
+    QTRY_VERIFY_WITH_TIMEOUT(toolState.exists(), kDeadlineMs);
+    const int mode = tool->fanCurveModel()->currentMode();
+    QVERIFY(toolState.open(QIODevice::ReadOnly));
+    const QByteArray state = toolState.readAll();
+    toolState.close();
+    QSignalSpy modes(rig.manager.lumiskManager(), &LumiskManager::hardwareModeChanged);
+
+    // The controller comes back answering nothing but noise.
+    machine.control(QStringLiteral("fault velmora malformed"));
+    machine.control(QStringLiteral("unplug velmora"));
+    machine.control(QStringLiteral("replug velmora"));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.manager.lumiskConncted(), 3 * kDeadlineMs);
+    // Asked for its mode, as the watchdog asks after a return, it tells none.
+    std::thread([&rig] { rig.manager.lumiskManager()->readHardwareMode(); }).join();
+    settle(rig.manager, *clock);
+
+    QCOMPARE(modes.count(), 0);
+    QCOMPARE(tool->fanCurveModel()->currentMode(), mode);
+    QCOMPARE(tool->fanCurveModel()->hardwareMode(), mode);
+    QVERIFY(toolState.open(QIODevice::ReadOnly));
+    QCOMPARE(toolState.readAll(), state);
 }
 
 void tst_ZephManager::deviceEvents_data()
