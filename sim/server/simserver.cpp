@@ -240,16 +240,18 @@ void SimServer::handleWrite(Client &client, const std::vector<uint8_t> &report)
     }
     const auto now = Clock::now();
     const auto written = now + std::chrono::milliseconds(response.writeDelayMs);
-    schedule(client.fd, written, SimWire::kWritten, encodeI32(plugged ? static_cast<int32_t>(report.size()) : -1));
+    schedule(Delayed{written, 0, client.fd, nullptr, -1, SimWire::kWritten,
+                     encodeI32(plugged ? static_cast<int32_t>(report.size()) : -1)});
     const auto answered = written + std::chrono::milliseconds(response.replyDelayMs);
     for (SimBytes &r : response.reports)
-        schedule(client.fd, answered, SimWire::kReport, std::move(r));
+        schedule(Delayed{answered, 0, client.fd, client.controller, client.interfaceNumber, SimWire::kReport, std::move(r)});
     sendDue(now);
 }
 
-void SimServer::schedule(int fd, Clock::time_point due, char type, std::vector<uint8_t> payload)
+void SimServer::schedule(Delayed delayed)
 {
-    m_delayed.push_back(Delayed{due, m_order++, fd, type, std::move(payload)});
+    delayed.order = m_order++;
+    m_delayed.push_back(std::move(delayed));
 }
 
 void SimServer::sendDue(Clock::time_point now)
@@ -261,8 +263,15 @@ void SimServer::sendDue(Clock::time_point now)
     m_delayed.erase(split, m_delayed.end());
     std::sort(due.begin(), due.end(), [](const Delayed &a, const Delayed &b) { return a.order < b.order; });
     for (const Delayed &d : due) {
-        if (m_clients.count(d.fd) != 0)
-            SimWire::send(d.fd, d.type, d.payload.data(), d.payload.size());
+        if (!d.controller) {
+            if (m_clients.count(d.fd) != 0)
+                SimWire::send(d.fd, d.type, d.payload.data(), d.payload.size());
+            continue;
+        }
+        for (const auto &[fd, client] : m_clients) {
+            if (client.controller == d.controller && client.interfaceNumber == d.interfaceNumber)
+                SimWire::send(fd, d.type, d.payload.data(), d.payload.size());
+        }
     }
 }
 
@@ -270,7 +279,9 @@ void SimServer::closeClient(int fd)
 {
     ::close(fd);
     m_clients.erase(fd);
-    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(), [fd](const Delayed &d) { return d.fd == fd; }),
+    // Its input reports still reach the other handles of the interface.
+    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
+                                   [fd](const Delayed &d) { return d.fd == fd && !d.controller; }),
                     m_delayed.end());
 }
 
@@ -283,6 +294,10 @@ void SimServer::dropUnpluggedClients()
             if (entry.second.controller && !entry.second.controller->plugged)
                 gone.push_back(entry.first);
         }
+        // The pending reports of an unplugged controller never arrive, not even after a replug.
+        m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
+                                       [](const Delayed &d) { return d.controller && !d.controller->plugged; }),
+                        m_delayed.end());
     }
     for (int fd : gone)
         closeClient(fd);
