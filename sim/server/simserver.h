@@ -58,6 +58,9 @@ private:
         int interfaceNumber = -1;
         char type = 0;
         std::vector<uint8_t> payload;
+        // A flooding controller sends the report again this often until repeatUntil.
+        std::chrono::milliseconds repeat{0};
+        Clock::time_point repeatUntil;
     };
 
     void run();
@@ -67,6 +70,9 @@ private:
     void handleWrite(Client &client, const std::vector<uint8_t> &report);
     void schedule(Delayed delayed);
     void sendDue(Clock::time_point now);
+    // Whether a flooding report that just went out comes again: while its writer's
+    // handle is open, the fault lasts and its time is not up.
+    bool stillFlooding(const Delayed &report);
     void closeClient(int fd);
     void dropUnpluggedClients();
     void wake();

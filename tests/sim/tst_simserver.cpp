@@ -41,6 +41,17 @@ QByteArray readReport(const Handle &handle, int timeoutMs)
     return got > 0 ? QByteArray(reinterpret_cast<const char *>(report), got) : QByteArray();
 }
 
+// True once the handle has drained what it was sent and then hears nothing for 200 ms.
+bool fallsSilent(const Handle &handle, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (readReport(handle, 200).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_SimServer : public QObject
@@ -56,6 +67,8 @@ private slots:
     void onlyTheWriterGetsTheAcknowledgement();
     void handlesOpenWhenTheReportsAreDue();
     void unplugDropsPendingReports();
+    void floodLastsWhileTheWriterIsOpen_data();
+    void floodLastsWhileTheWriterIsOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -171,6 +184,35 @@ void tst_SimServer::unplugDropsPendingReports()
     Handle again(hid_open_path("sim:0D16:0"));
     QVERIFY(again.device != nullptr);
     QCOMPARE(readReport(again, 2500), QByteArray());
+}
+
+void tst_SimServer::floodLastsWhileTheWriterIsOpen_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("the writer closes its handle") << "close";
+    QTest::newRow("the fault ends") << "fault cpu-cooler none";
+}
+
+void tst_SimServer::floodLastsWhileTheWriterIsOpen()
+{
+    QFETCH(QString, end);
+    QCOMPARE(m_server->control("fault cpu-cooler flood"), std::string("ok"));
+    Handle writer(hid_open_path("sim:0D16:0"));
+    Handle listener(hid_open_path("sim:0D16:0"));
+    QVERIFY(writer.device != nullptr);
+    QVERIFY(listener.device != nullptr);
+    QCOMPARE(hid_write(writer.device, kCoolerStatus, sizeof kCoolerStatus), kReportSize);
+
+    const QByteArray answer = readReport(listener, 5000);
+    QVERIFY(answer.startsWith(kStatusReportHead));
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(readReport(listener, 1000), answer);
+
+    if (end == QLatin1String("close"))
+        writer.close();
+    else
+        QCOMPARE(m_server->control(end.toStdString()), std::string("ok"));
+    QVERIFY(fallsSilent(listener, 10000));
 }
 
 QTEST_GUILESS_MAIN(tst_SimServer)
