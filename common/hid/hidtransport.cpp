@@ -4,6 +4,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -15,6 +16,10 @@ namespace {
 constexpr int kBufferSize = HidCommandText::kMaxValues;
 constexpr int kReadTimeoutMs = 50;
 constexpr auto kLockWait = std::chrono::milliseconds(500);
+// A command is answered by one or two reports: more means a device that floods.
+constexpr int kMaxReplyReports = 16;
+// A device that never falls silent holds the process's transaction lock no longer than this.
+constexpr auto kMaxReplyTime = std::chrono::milliseconds(1000);
 
 // The non-recursive lock that serialises the HID transactions of this process. The
 // wait is measured on the monotonic clock, so a change of the wall clock neither
@@ -141,7 +146,14 @@ QByteArray hidTransaction(QByteArray deviceText, QByteArray selector, QByteArray
     // Before the first read the buffer still holds the command: a device that answers
     // fewer bytes leaves the command's tail visible in the first rendered report.
     QByteArray reply;
-    while (hid_read_timeout(device, report, static_cast<size_t>(length), kReadTimeoutMs) > 0) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kMaxReplyTime;
+    for (int reports = 0; reports < kMaxReplyReports; ++reports) {
+        // The last read waits no longer than the time left.
+        const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int timeoutMs = static_cast<int>(std::min<long long>(kReadTimeoutMs, leftMs));
+        if (timeoutMs <= 0 || hid_read_timeout(device, report, static_cast<size_t>(length), timeoutMs) <= 0)
+            break;
         appendReport(reply, report, length);
         std::memset(report, 0, static_cast<size_t>(length));
     }

@@ -14,9 +14,11 @@
 // not answer or the transaction failed.
 //
 // Every transaction opens the device, writes one report, collects input reports
-// until the device is silent for 50 ms and closes it again. The transactions of a
-// process are serialised by one lock; a caller that cannot take it within 500 ms
-// gets the empty reply without the device being touched.
+// until the device is silent for 50 ms and closes it again. A device that never falls
+// silent is read for at most 16 reports (kMaxReplyReports) and at most 1000 ms from
+// the first read (kMaxReplyTime), whichever ends first; the reply holds what was read
+// by then. The transactions of a process are serialised by one lock; a caller that
+// cannot take it within 500 ms gets the empty reply without the device being touched.
 
 // One locked transaction. Never throws; may be called from any thread.
 QString sendHidCommand(const QByteArray &deviceText, const QByteArray &selector,

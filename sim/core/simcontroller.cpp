@@ -9,6 +9,8 @@
 namespace {
 
 constexpr size_t kRecentCommands = 8;
+// Far inside the transport's 50 ms of silence that ends a reply.
+constexpr int kFloodIntervalMs = 5;
 
 std::string commandText(const SimBytes &report)
 {
@@ -96,6 +98,9 @@ SimResponse SimController::write(int interfaceNumber, const SimBytes &report)
         reports = doubled;
         break;
     }
+    case SimReplyFault::Flood:
+        response.repeatMs = kFloodIntervalMs;
+        break;
     }
     response.reports = reports;
     return response;
@@ -120,7 +125,7 @@ QJsonObject SimController::state() const
     object.insert(QStringLiteral("plugged"), plugged);
     object.insert(QStringLiteral("stallMs"), stallMs);
     object.insert(QStringLiteral("slowMs"), slowMs);
-    static const char *const faultNames[] = {"none", "short", "malformed", "silent", "busy", "double"};
+    static const char *const faultNames[] = {"none", "short", "malformed", "silent", "busy", "double", "flood"};
     object.insert(QStringLiteral("fault"), QString::fromLatin1(faultNames[static_cast<int>(fault)]));
     object.insert(QStringLiteral("commands"), static_cast<qint64>(m_commandCount));
     QJsonArray recent;

@@ -25,6 +25,7 @@ enum class SimReplyFault {
     Silent,     // takes the command, answers nothing
     Busy,       // a cooler's "no values" report (state byte 0x14)
     Double,     // every report is sent twice
+    Flood,      // the answer is sent again and again while the writer's handle is open
 };
 
 // What a controller does with one output report: how long the write blocks, how
@@ -33,6 +34,7 @@ struct SimResponse {
     int writeDelayMs = 0;
     int replyDelayMs = 0;
     std::vector<SimBytes> reports;
+    int repeatMs = 0;   // above 0: the reports come again this often (a flooding controller)
 };
 
 class SimMachine;

@@ -76,7 +76,9 @@ const char *const kControlHelp =
     "unplug DEV | replug DEV    take a controller off the bus or put it back\n"
     "stall DEV MS               every write to DEV blocks MS milliseconds (0 ends it)\n"
     "slow DEV MS                DEV answers MS milliseconds after each write (0 ends it)\n"
-    "fault DEV none|short N|malformed|silent|busy|double\n"
+    "fault DEV none|short N|malformed|silent|busy|double|flood\n"
+    "                           flood: the answer to each write comes again every 5 ms until\n"
+    "                           the writing handle closes, the fault ends or 60 s have passed\n"
     "load CPU% [GPU%]           work load of the sides, 0 to 100\n"
     "temp cpu|gpu DEGC|auto     hold a side at a temperature, or let it follow the model\n"
     "abnormal HEX               byte 63 of the Velmora status report\n"
@@ -516,9 +518,10 @@ std::string SimMachine::control(const std::string &line)
         {"none", SimReplyFault::None},       {"short", SimReplyFault::Short},
         {"malformed", SimReplyFault::Malformed}, {"silent", SimReplyFault::Silent},
         {"busy", SimReplyFault::Busy},       {"double", SimReplyFault::Double},
+        {"flood", SimReplyFault::Flood},
     };
     if (words.size() < 3)
-        return "error: usage: fault DEV none|short N|malformed|silent|busy|double";
+        return "error: usage: fault DEV none|short N|malformed|silent|busy|double|flood";
     for (const auto &[name, fault] : faults) {
         if (words[2] != name)
             continue;

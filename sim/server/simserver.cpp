@@ -15,6 +15,8 @@
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(100);
+// A flood outlasts any transaction by far, yet a forgotten one ends on its own.
+constexpr auto kFloodLength = std::chrono::seconds(60);
 
 uint16_t readU16(const std::vector<uint8_t> &bytes, size_t at)
 {
@@ -240,16 +242,33 @@ void SimServer::handleWrite(Client &client, const std::vector<uint8_t> &report)
     }
     const auto now = Clock::now();
     const auto written = now + std::chrono::milliseconds(response.writeDelayMs);
-    schedule(client.fd, written, SimWire::kWritten, encodeI32(plugged ? static_cast<int32_t>(report.size()) : -1));
+    Delayed acknowledgement;
+    acknowledgement.due = written;
+    acknowledgement.fd = client.fd;
+    acknowledgement.type = SimWire::kWritten;
+    acknowledgement.payload = encodeI32(plugged ? static_cast<int32_t>(report.size()) : -1);
+    schedule(std::move(acknowledgement));
+
     const auto answered = written + std::chrono::milliseconds(response.replyDelayMs);
-    for (SimBytes &r : response.reports)
-        schedule(client.fd, answered, SimWire::kReport, std::move(r));
+    for (SimBytes &r : response.reports) {
+        Delayed input;
+        input.due = answered;
+        input.fd = client.fd;
+        input.controller = client.controller;
+        input.interfaceNumber = client.interfaceNumber;
+        input.type = SimWire::kReport;
+        input.payload = std::move(r);
+        input.repeat = std::chrono::milliseconds(response.repeatMs);
+        input.repeatUntil = answered + kFloodLength;
+        schedule(std::move(input));
+    }
     sendDue(now);
 }
 
-void SimServer::schedule(int fd, Clock::time_point due, char type, std::vector<uint8_t> payload)
+void SimServer::schedule(Delayed delayed)
 {
-    m_delayed.push_back(Delayed{due, m_order++, fd, type, std::move(payload)});
+    delayed.order = m_order++;
+    m_delayed.push_back(std::move(delayed));
 }
 
 void SimServer::sendDue(Clock::time_point now)
@@ -260,17 +279,40 @@ void SimServer::sendDue(Clock::time_point now)
     due.assign(std::make_move_iterator(split), std::make_move_iterator(m_delayed.end()));
     m_delayed.erase(split, m_delayed.end());
     std::sort(due.begin(), due.end(), [](const Delayed &a, const Delayed &b) { return a.order < b.order; });
-    for (const Delayed &d : due) {
-        if (m_clients.count(d.fd) != 0)
-            SimWire::send(d.fd, d.type, d.payload.data(), d.payload.size());
+    for (Delayed &d : due) {
+        if (!d.controller) {
+            if (m_clients.count(d.fd) != 0)
+                SimWire::send(d.fd, d.type, d.payload.data(), d.payload.size());
+            continue;
+        }
+        for (const auto &[fd, client] : m_clients) {
+            if (client.controller == d.controller && client.interfaceNumber == d.interfaceNumber)
+                SimWire::send(fd, d.type, d.payload.data(), d.payload.size());
+        }
+        if (stillFlooding(d)) {
+            // Counted from now: a late round does not bring a burst of catch-up reports.
+            d.due = now + d.repeat;
+            schedule(std::move(d));
+        }
     }
+}
+
+bool SimServer::stillFlooding(const Delayed &report)
+{
+    if (report.repeat.count() <= 0 || m_clients.count(report.fd) == 0
+        || report.due + report.repeat > report.repeatUntil)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return report.controller->fault == SimReplyFault::Flood;
 }
 
 void SimServer::closeClient(int fd)
 {
     ::close(fd);
     m_clients.erase(fd);
-    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(), [fd](const Delayed &d) { return d.fd == fd; }),
+    // Its input reports still reach the other handles of the interface.
+    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
+                                   [fd](const Delayed &d) { return d.fd == fd && !d.controller; }),
                     m_delayed.end());
 }
 
@@ -283,6 +325,10 @@ void SimServer::dropUnpluggedClients()
             if (entry.second.controller && !entry.second.controller->plugged)
                 gone.push_back(entry.first);
         }
+        // The pending reports of an unplugged controller never arrive, not even after a replug.
+        m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
+                                       [](const Delayed &d) { return d.controller && !d.controller->plugged; }),
+                        m_delayed.end());
     }
     for (int fd : gone)
         closeClient(fd);

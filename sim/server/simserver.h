@@ -51,9 +51,16 @@ private:
     struct Delayed {
         Clock::time_point due;
         uint64_t order = 0;
-        int fd = -1;
+        int fd = -1;   // the client it is for; for input reports, the writer
+        // Input reports name the interface: every handle open on it when they are due
+        // gets them, as every hidraw handle of an interface does.
+        SimController *controller = nullptr;
+        int interfaceNumber = -1;
         char type = 0;
         std::vector<uint8_t> payload;
+        // A flooding controller sends the report again this often until repeatUntil.
+        std::chrono::milliseconds repeat{0};
+        Clock::time_point repeatUntil;
     };
 
     void run();
@@ -61,8 +68,11 @@ private:
     // False when the client is gone.
     bool serve(Client &client);
     void handleWrite(Client &client, const std::vector<uint8_t> &report);
-    void schedule(int fd, Clock::time_point due, char type, std::vector<uint8_t> payload);
+    void schedule(Delayed delayed);
     void sendDue(Clock::time_point now);
+    // Whether a flooding report that just went out comes again: while its writer's
+    // handle is open, the fault lasts and its time is not up.
+    bool stillFlooding(const Delayed &report);
     void closeClient(int fd);
     void dropUnpluggedClients();
     void wake();

@@ -357,6 +357,7 @@ void tst_SimMachine::controlLanguage_data()
     QTest::newRow("fault short") << "fault velmora short 10" << "ok";
     QTest::newRow("fault short too long") << "fault velmora short 65" << "error:";
     QTest::newRow("fault unknown") << "fault velmora sideways" << "error:";
+    QTest::newRow("fault flood") << "fault velmora flood" << "ok";
     QTest::newRow("firmware") << "firmware velmora 1.2.3" << "ok";
     QTest::newRow("firmware not a version") << "firmware velmora 1.2" << "error:";
     QTest::newRow("lighting firmware too long") << "firmware lighting 100.100.100" << "error:";
@@ -396,6 +397,13 @@ void tst_SimMachine::faultsShapeTheReports()
     QCOMPARE(cooler->write(0, status).reports.size(), size_t(2));
     QCOMPARE(machine.control("fault cpu-cooler silent"), std::string("ok"));
     QVERIFY(cooler->write(0, status).reports.empty());
+    QCOMPARE(machine.control("fault cpu-cooler flood"), std::string("ok"));
+    const SimResponse flood = cooler->write(0, status);
+    QCOMPARE(flood.reports.size(), size_t(1));
+    QCOMPARE(flood.reports.front()[1], uint8_t(0x3F));
+    QVERIFY(flood.repeatMs > 0 && flood.repeatMs < 50);
+    QCOMPARE(machine.control("fault cpu-cooler none"), std::string("ok"));
+    QCOMPARE(cooler->write(0, status).repeatMs, 0);
     QCOMPARE(machine.control("stall cpu-cooler 700"), std::string("ok"));
     QCOMPARE(machine.control("slow cpu-cooler 80"), std::string("ok"));
     const SimResponse response = cooler->write(0, status);

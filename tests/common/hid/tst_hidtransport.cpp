@@ -37,6 +37,8 @@ private slots:
     void writesTheCommand();
     void rendersReports_data();
     void rendersReports();
+    void floodedReplyIsBounded_data();
+    void floodedReplyIsBounded();
     void nothingStaysOpen();
     void waitsAtMost500msForTheLock();
     void unpluggedControllerIsSilent();
@@ -204,6 +206,37 @@ void tst_HidTransport::rendersReports()
     else
         QCOMPARE(actual, reply);
     QVERIFY(QRegularExpression(QStringLiteral("^( [0-9A-F]{2})*$")).match(actual).hasMatch());
+}
+
+void tst_HidTransport::floodedReplyIsBounded_data()
+{
+    QTest::addColumn<int>("reportLength");
+    QTest::newRow("64-byte reports") << 64;
+    QTest::newRow("the largest reports") << 1024;
+}
+
+void tst_HidTransport::floodedReplyIsBounded()
+{
+    QFETCH(int, reportLength);
+    // The cooler repeats its answer every few milliseconds while the transaction's handle is open.
+    QCOMPARE(m_server->control("fault cpu-cooler flood"), std::string("ok"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const QString reply = sendHidCommand("7C3A/0D16", "FF00", "0x01,0x3F", reportLength);
+    const qint64 elapsed = timer.elapsed();
+
+    // 1000 ms of reading at most, and a generous margin for the rest on a busy machine.
+    QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+    const int reportText = 3 * reportLength;
+    QCOMPARE(reply.size() % reportText, 0);
+    const int reports = reply.size() / reportText;
+    QVERIFY2(reports >= 1 && reports <= 16, qPrintable(QString::number(reports)));
+    for (int i = 0; i < reports; ++i)
+        QCOMPARE(reply.mid(i * reportText, 9), QStringLiteral(" 01 3F 00"));
+
+    // The lock is free again: a healthy device answers.
+    QCOMPARE(sendHidCommand("7C3A/0D17", "FF00", "0x01,0x3F", 64).size(), 192);
 }
 
 void tst_HidTransport::nothingStaysOpen()
