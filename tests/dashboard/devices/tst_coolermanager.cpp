@@ -238,7 +238,9 @@ void tst_CoolerManager::faultyReplies_data()
     QTest::newRow("empty report") << QStringLiteral("fault cpu-cooler short 0") << false << false;
     QTest::newRow("two reports") << QStringLiteral("fault cpu-cooler double") << true << true;
     QTest::newRow("silent") << QStringLiteral("fault cpu-cooler silent") << false << false;
-    QTest::newRow("answer after the read timeout") << QStringLiteral("slow cpu-cooler 150") << false << false;
+    // Late enough that no later poll of the test is open when it comes: a handle that is
+    // open then takes it, as every open handle of a controller does.
+    QTest::newRow("answer after the read timeout") << QStringLiteral("slow cpu-cooler 2000") << false << false;
 }
 
 void tst_CoolerManager::faultyReplies()
