@@ -7,6 +7,7 @@
 #include "inprocessmachine.h"
 #include "lightingmanager.h"
 #include "lightingmodel.h"
+#include "workerthread.h"
 
 #include <QtTest>
 
@@ -51,6 +52,7 @@ private slots:
     void unansweredCommandIsSentAgain();
     void withoutALightingManagerOnlyDecides();
     void failedModeLeavesNoThreadBehind();
+    void commandsGoThroughTheDeviceThreadInOrder();
 
 private:
     std::unique_ptr<InProcessMachine> m_machine;
@@ -286,6 +288,46 @@ void tst_EmergencyManager::failedModeLeavesNoThreadBehind()
     m_emergency->onAbnormal(true);
     m_emergency.reset();
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
+}
+
+void tst_EmergencyManager::commandsGoThroughTheDeviceThreadInOrder()
+{
+    WorkerThread device(QStringLiteral("device"));
+    m_emergency->setLightingManager(m_lighting.get(), &device);
+    // The device thread is busy: the decisions are made without waiting for it.
+    std::atomic<bool> busy{true};
+    device.post([&busy] {
+        while (busy)
+            QThread::msleep(1);
+    });
+    m_emergency->setOverheat(true);
+    m_emergency->setGpuUndetected(true);
+    m_emergency->setGpuUndetected(false);
+    m_emergency->setOverheat(false);
+    QCOMPARE(m_emergency->status(), int(EmergencyManager::kNoReason));
+    QVERIFY(!m_emergency->isActive());
+    QCOMPARE(warningsSent(*m_machine), QList<int>{});
+
+    busy = false;
+    QTRY_COMPARE_WITH_TIMEOUT(warningsSent(*m_machine), (QList<int>{3, 1, 3, 0}), kDeadlineMs);
+    device.stop();
+
+    // A command the controller did not answer is known as such back on this thread and
+    // is sent again at the next evaluation.
+    WorkerThread again(QStringLiteral("device"));
+    m_emergency->setLightingManager(m_lighting.get(), &again);
+    m_machine->control(QStringLiteral("unplug lighting"));
+    m_emergency->setOverheat(true);
+    // Once a later job has run, the command has been tried and its outcome posted back.
+    std::atomic<bool> tried{false};
+    again.post([&tried] { tried = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(tried, kDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_machine->lightingWarning(), 0);
+    m_machine->control(QStringLiteral("replug lighting"));
+    m_emergency->setOverheat(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 3, kDeadlineMs);
+    again.stop();
 }
 
 QTEST_GUILESS_MAIN(tst_EmergencyManager)
