@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QMetaObject>
+#include "postedcalls.h"
+
 #include <QThread>
 
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -10,16 +12,22 @@
 // (a model of the interface thread) that it feeds. post() runs a function with the
 // object on the object's own thread: at once when called there, otherwise queued
 // behind what was posted before. Once the owner has cut the link (set(nullptr), done
-// before the object goes), posts are dropped, so a background thread that is still
-// at work never reaches a deleted object.
+// on the object's thread before the object goes), posts are dropped, so a background
+// thread that is still at work never reaches a deleted object.
 template <typename T>
 class ObjectLink
 {
 public:
+    // On the object's thread.
     void set(T *object)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_object = object;
+        m_calls.reset();
+        if (object) {
+            m_calls = std::make_unique<PostedCalls>();
+            m_calls->moveToThread(object->thread());
+        }
     }
 
     T *get() const
@@ -42,8 +50,7 @@ public:
             guard.unlock();
             f(object);
         } else {
-            QMetaObject::invokeMethod(
-                object, [object, f = std::move(f)]() mutable { f(object); }, Qt::QueuedConnection);
+            m_calls->post([object, f = std::move(f)]() mutable { f(object); });
         }
         return true;
     }
@@ -60,4 +67,5 @@ public:
 private:
     mutable std::mutex m_lock;
     T *m_object = nullptr;
+    std::unique_ptr<PostedCalls> m_calls;
 };

@@ -1,21 +1,12 @@
 #include "workerthread.h"
 
-#include <QMetaObject>
+#include "postedcalls.h"
+
 #include <QThread>
 
-#include <atomic>
-
-struct WorkerThread::Shared {
-    std::atomic<bool> stopping{false};
-    // Written by the thread's last job and read after QThread::wait(), which orders
-    // the thread's work before what follows in a way ThreadSanitizer can see.
-    std::atomic<int> ended{0};
-};
-
 WorkerThread::WorkerThread(const QString &name)
-    : m_shared(std::make_shared<Shared>())
-    , m_thread(new QThread)
-    , m_context(new QObject)
+    : m_thread(new QThread)
+    , m_context(new PostedCalls)
 {
     m_thread->setObjectName(name);
     m_context->moveToThread(m_thread);
@@ -29,9 +20,14 @@ WorkerThread::~WorkerThread()
 
 void WorkerThread::post(std::function<void()> job)
 {
-    if (m_shared->stopping)
+    if (m_stopping)
         return;
-    QMetaObject::invokeMethod(m_context, std::move(job), Qt::QueuedConnection);
+    m_context->enqueue(std::move(job));
+}
+
+QObject *WorkerThread::context() const
+{
+    return m_context;
 }
 
 bool WorkerThread::isCurrentThread() const
@@ -43,20 +39,19 @@ void WorkerThread::stop()
 {
     if (!m_thread)
         return;
-    m_shared->stopping = true;
-    QObject *context = m_context;
+    m_stopping = true;
+    PostedCalls *context = m_context;
     QThread *thread = m_thread;
-    QMetaObject::invokeMethod(
-        context,
-        [shared = m_shared, context, thread] {
-            // The context, and the timers made on it, go on their own thread as it ends.
-            context->deleteLater();
-            shared->ended.store(1, std::memory_order_release);
-            thread->quit();
-        },
-        Qt::QueuedConnection);
+    context->enqueue([this, context, thread] {
+        // The context, and the timers made on it, go on their own thread as it ends.
+        context->deleteLater();
+        m_ended.store(true, std::memory_order_release);
+        thread->quit();
+    });
     m_thread->wait();
-    m_shared->ended.load(std::memory_order_acquire);
+    // Read after QThread::wait(), which orders the thread's work before what follows in
+    // a way ThreadSanitizer cannot see inside the uninstrumented Qt library.
+    m_ended.load(std::memory_order_acquire);
     delete m_thread;
     m_thread = nullptr;
     m_context = nullptr;

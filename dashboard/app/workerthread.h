@@ -2,9 +2,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
-#include <memory>
 
+class PostedCalls;
 class QObject;
 class QThread;
 
@@ -30,15 +31,15 @@ public:
     // Queues a job; after stop() jobs are dropped.
     void post(std::function<void()> job);
     // An object living in the thread, as parent and context of its timers; null after stop().
-    QObject *context() const { return m_context; }
+    QObject *context() const;
     bool isCurrentThread() const;
 
     // Runs the jobs posted so far and waits for the thread to end.
     void stop();
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> m_shared;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_ended{false};
     QThread *m_thread = nullptr;
-    QObject *m_context = nullptr;
+    PostedCalls *m_context = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "emergencymanager.h"
 
 #include "lightingmanager.h"
-#include "objectthread.h"
+#include "postedcalls.h"
 #include "workerthread.h"
 
 #include <QtDebug>
@@ -41,6 +41,7 @@ QString EmergencyManager::warningCommand(int reason)
 
 EmergencyManager::EmergencyManager(QObject *parent)
     : QObject(parent)
+    , m_ownThreadCalls(new PostedCalls(this))
 {
 }
 
@@ -140,7 +141,7 @@ void EmergencyManager::send(const QString &command, bool ends)
     LightingManager *lighting = m_lightingManager;
     auto job = [this, lighting, command, ends, sequence] {
         const bool answered = ends ? lighting->stopEmergency(command) : lighting->runEmergency(command);
-        runOnObjectThread(this, [this, sequence, answered] { commandDone(sequence, answered); });
+        m_ownThreadCalls->post([this, sequence, answered] { commandDone(sequence, answered); });
     };
     if (m_deviceThread)
         m_deviceThread->post(std::move(job));

@@ -5,6 +5,7 @@
 #include <QString>
 
 class LightingManager;
+class PostedCalls;
 class WorkerThread;
 
 // Decides which warning pattern the machine's lighting shows. It collects the reasons
@@ -90,4 +91,6 @@ private:
     // Not known to be unanswered: true until the controller's silence is reported.
     bool m_lastSentAnswered = true;
     quint64 m_sequence = 0;
+    // Whether a command was answered comes back through these.
+    PostedCalls *const m_ownThreadCalls;
 };

@@ -5,7 +5,7 @@
 #include "coolermodel.h"
 #include "hidtransport.h"
 #include "loggingmodel.h"
-#include "objectthread.h"
+#include "postedcalls.h"
 #include "replybytes.h"
 
 #include <QVersionNumber>
@@ -52,6 +52,7 @@ LumiskManager::LumiskManager(AppSettings *settings, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_log(std::make_unique<LoggingModel>(QStringLiteral("_Lumisk_data")))
+    , m_ownThreadCalls(new PostedCalls(this))
 {
     m_log->configure(settings->usbDebugger(), settings->dataDirectory());
     if (settings->systemValue() != kQuenbyLiteCode)
@@ -98,12 +99,6 @@ void LumiskManager::setModel(CoolerModel *cpuModel, CoolerModel *gpuModel)
     m_gpuModel.set(gpuModel);
 }
 
-template <typename F>
-void LumiskManager::emitOnOwnThread(F f)
-{
-    runOnObjectThread(this, std::move(f));
-}
-
 QString LumiskManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
@@ -138,7 +133,7 @@ void LumiskManager::readFirmwareVersion(const QString &reply)
         m_firmwareVersion = version;
     }
     qDebug().noquote() << "Firmware version: " + version;
-    emitOnOwnThread([this] { emit firmwareVersionChanged(); });
+    m_ownThreadCalls->post([this] { emit firmwareVersionChanged(); });
 }
 
 QString LumiskManager::firmwareVersion() const
@@ -162,7 +157,7 @@ void LumiskManager::readHardwareMode()
     const std::optional<int> mode =
         ReplyBytes(transact(kReadModeCommand)).byteInRange(kModeByte, kLowestMode, kHighestMode);
     if (mode)
-        emitOnOwnThread([this, mode = *mode] { emit hardwareModeChanged(mode); });
+        m_ownThreadCalls->post([this, mode = *mode] { emit hardwareModeChanged(mode); });
 }
 
 void LumiskManager::handToModels(const QString &reply)
@@ -180,13 +175,13 @@ void LumiskManager::poll()
     if (!report.isEmpty()) {
         const MissedPolls::Answer answer = m_polls.answered();
         if (answer.afterMisses)
-            emitOnOwnThread([this] { emit connectedChange(true); });
+            m_ownThreadCalls->post([this] { emit connectedChange(true); });
         if (answer.afterSilence)
             m_modePendingFlag = true;
     } else {
         const bool missing = m_polls.missed();
         if (missing) {
-            emitOnOwnThread([this] { emit connectedChange(false); });
+            m_ownThreadCalls->post([this] { emit connectedChange(false); });
             const auto undetected = [](CoolerModel *model) { emit model->unDetected(model->deviceType()); };
             m_cpuModel.post(undetected);
             if (!m_velmoraLite)
@@ -200,7 +195,7 @@ void LumiskManager::poll()
     const ReplyBytes bytes(report);
     const bool abnormal = !bytes.isEmpty() && isAbnormalIndicator(bytes.byte(kStatusAbnormalByte));
     if (abnormal != m_abnormal.exchange(abnormal))
-        emitOnOwnThread([this, abnormal] { emit abnormalChanged(abnormal); });
+        m_ownThreadCalls->post([this, abnormal] { emit abnormalChanged(abnormal); });
 }
 
 void LumiskManager::readServiceData()
@@ -225,7 +220,7 @@ void LumiskManager::readServiceData()
         const bool read = m_serviceLink && m_serviceLink->gpuFanSpeeds(fans[0], fans[1], fans[2]);
         const QVector<int> speeds = read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1};
         m_gpuModel.post([speeds](CoolerModel *model) { model->setFanSpeeds(speeds); });
-        emitOnOwnThread([this, read] { emit isReadCPUIDGPUFan(read); });
+        m_ownThreadCalls->post([this, read] { emit isReadCPUIDGPUFan(read); });
     }
 }
 

@@ -15,6 +15,7 @@ class AppSettings;
 class CoolerModel;
 class DeviceFanCurveModel;
 class LoggingModel;
+class PostedCalls;
 
 // Speaks to the Velmora controller (7C3A/0D27, opened by vendor and product alone):
 // reads its status report once a second for both cooler models, tracks whether it
@@ -99,9 +100,6 @@ private:
     QString transact(const QByteArray &command) const;
     bool modelsBound() const { return m_cpuModel && m_gpuModel; }
     void handToModels(const QString &reply);
-    // Emits on the interface thread.
-    template <typename F>
-    void emitOnOwnThread(F f);
 
     AppSettings *const m_settings;
     mutable std::mutex m_lock;   // guards the ids and the firmware version
@@ -114,6 +112,8 @@ private:
     std::atomic<bool> m_modePendingFlag{false};
     std::unique_ptr<AirloomManager> m_serviceLink;
     std::unique_ptr<LoggingModel> m_log;
+    // Signals go out on the interface thread, through these.
+    PostedCalls *const m_ownThreadCalls;
     std::atomic<bool> m_velmoraLite{false};
     std::atomic<bool> m_abnormal{false};
     QString m_firmwareVersion;

@@ -2,7 +2,7 @@
 
 #include "appsettings.h"
 #include "coolermodel.h"
-#include "objectthread.h"
+#include "postedcalls.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ ZephLowEndManager::ZephLowEndManager(AppSettings *settings, AirloomManager::Cloc
     : QObject(parent)
     , m_settings(settings)
     , m_serviceLink(std::make_unique<AirloomManager>(settings, std::move(serviceLinkClock)))
+    , m_ownThreadCalls(new PostedCalls(this))
 {
 }
 
@@ -48,7 +49,7 @@ void ZephLowEndManager::readServiceData()
     const bool read = m_serviceLink->gpuFanSpeeds(fans[0], fans[1], fans[2]);
     const QVector<int> speeds = read ? QVector<int>{fans[0], fans[1], fans[2]} : QVector<int>{-1, -1, -1};
     m_gpuModel.post([speeds](CoolerModel *model) { model->setFanSpeeds(speeds); });
-    runOnObjectThread(this, [this, read] { emit isReadCPUIDGPUFan(read); });
+    m_ownThreadCalls->post([this, read] { emit isReadCPUIDGPUFan(read); });
 
     float cpuTemperature = 0;
     float gpuTemperature = 0;

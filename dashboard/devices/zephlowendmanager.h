@@ -10,6 +10,7 @@
 
 class AppSettings;
 class CoolerModel;
+class PostedCalls;
 
 // The GPU side of a Quenby Lite, which has no GPU cooler controller: once a second it
 // feeds the GPU cooler model with the GPU temperature and fan speeds that the service
@@ -50,5 +51,7 @@ private:
     AppSettings *const m_settings;
     ObjectLink<CoolerModel> m_gpuModel;
     std::unique_ptr<AirloomManager> m_serviceLink;
+    // Signals go out on the interface thread, through these.
+    PostedCalls *const m_ownThreadCalls;
     std::atomic<bool> m_quenbyLite{false};
 };

@@ -11,7 +11,7 @@
 #include "lightingmanager.h"
 #include "lightingmodel.h"
 #include "lumiskmanager.h"
-#include "objectthread.h"
+#include "postedcalls.h"
 #include "settingsinfomanager.h"
 #include "sharedmetatypes.h"
 #include "workerthread.h"
@@ -39,6 +39,7 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     , m_settings(settings)
     , m_runPowerShell(std::move(runPowerShell))
     , m_clock(clock ? std::move(clock) : std::make_shared<ZephClock>())
+    , m_ownThreadCalls(new PostedCalls(this))
 {
     registerSharedMetaTypes();
 
@@ -199,7 +200,7 @@ void ZephManager::start()
     const QVersionNumber lightingFirmware = m_lightingFirmwareVersion;
     m_deviceThread->post([this, storedCode, lightingProductId, lightingFirmware] {
         const Identification identification = identifyMachine(storedCode, lightingProductId, lightingFirmware);
-        runOnObjectThread(this, [this, identification] { finishStart(identification); });
+        m_ownThreadCalls->post([this, identification] { finishStart(identification); });
     });
 }
 
@@ -415,7 +416,7 @@ void ZephManager::runWatchdog()
 void ZephManager::watchdogPass()
 {
     if (m_clock->now() - m_lastTick > kResumeGapMs) {
-        runOnObjectThread(this, [this] {
+        m_ownThreadCalls->post([this] {
             if (!m_stopped)
                 emit resumeFromSleep();
         });
@@ -455,7 +456,7 @@ void ZephManager::watchdogPass()
             if (m_stopped)
                 return;
             m_lightingManager->initLighting();
-            runOnObjectThread(this, [this] {
+            m_ownThreadCalls->post([this] {
                 if (!m_stopped)
                     m_emergencyManager->reapply();
             });

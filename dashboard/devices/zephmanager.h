@@ -26,6 +26,7 @@ class FanCurveToolManager;
 class LightingManager;
 class LightingModel;
 class LumiskManager;
+class PostedCalls;
 class QThread;
 class QTimer;
 class ZephClock;
@@ -241,6 +242,8 @@ private:
     AppSettings *const m_settings;
     const PowerShellRunner m_runPowerShell;
     const std::shared_ptr<ZephClock> m_clock;
+    // The background threads' results and signals reach this thread through these.
+    PostedCalls *const m_ownThreadCalls;
 
     std::shared_ptr<CoreState::ZephStateBase> m_state;
     // The device thread exists for the manager's whole life; the scan timers are made

@@ -18,7 +18,7 @@ class LoggingModel;
 // Threads: like every object the user interface sees, the model lives on the
 // interface thread and is read, changed and heard only there. The device managers
 // work on background threads and post each finished reading to it (queued, in the
-// order they were read); see runOnObjectThread.
+// order they were read); see ObjectLink.
 class CoolerModel : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "lightingmanager.h"
 #include "lightingmodel.h"
 #include "lumiskmanager.h"
+#include "postedcalls.h"
 #include "simprocess.h"
 
 #include <QJsonDocument>
@@ -172,7 +173,8 @@ private:
         if (lighting.reinitPending()) {
             lighting.setReinitPending(false);
             lighting.initLighting();
-            emergency.reapply();
+            // The emergency manager decides on the main thread.
+            m_mainThreadCalls.post([this] { emergency.reapply(); });
         }
     }
 
@@ -182,6 +184,7 @@ public:
     LumiskManager lumisk;
 
 private:
+    PostedCalls m_mainThreadCalls;
     std::vector<std::unique_ptr<ScanLoop>> m_scans;
 };
 
