@@ -469,12 +469,19 @@ void ZephManager::startCoolerScan()
     if (m_coolerScanThread)
         return;
     m_coolerScanThread = std::make_unique<WorkerThread>(QStringLiteral("cooler scan"));
-    QObject *context = m_coolerScanThread->context();
-    m_coolerScanThread->post([this, context] {
-        m_coolerScanTimer = new QTimer(context);
-        m_coolerScanTimer->setInterval(kScanIntervalMs);
-        connect(m_coolerScanTimer, &QTimer::timeout, context, [this] { onCoolerScanTimeout(); });
-        m_coolerScanTimer->start();
+    startScanTimer(*m_coolerScanThread, nullptr, [this] { onCoolerScanTimeout(); });
+}
+
+void ZephManager::startScanTimer(WorkerThread &worker, QTimer **timer, std::function<void()> tick)
+{
+    QObject *context = worker.context();
+    worker.post([context, timer, tick = std::move(tick)] {
+        auto *scanTimer = new QTimer(context);
+        scanTimer->setInterval(kScanIntervalMs);
+        connect(scanTimer, &QTimer::timeout, context, tick);
+        scanTimer->start();
+        if (timer)
+            *timer = scanTimer;
     });
 }
 
@@ -484,7 +491,6 @@ void ZephManager::stopCoolerScan()
         return;
     m_coolerScanThread->stop();
     m_coolerScanThread.reset();
-    m_coolerScanTimer = nullptr;
 }
 
 void ZephManager::startLightingScan()
@@ -493,13 +499,7 @@ void ZephManager::startLightingScan()
         return;
     m_lightingScanRunning = true;
     queueLightingInit();
-    QObject *context = m_deviceThread->context();
-    m_deviceThread->post([this, context] {
-        m_lightingScanTimer = new QTimer(context);
-        m_lightingScanTimer->setInterval(kScanIntervalMs);
-        connect(m_lightingScanTimer, &QTimer::timeout, context, [this] { onLightingScanTimeout(); });
-        m_lightingScanTimer->start();
-    });
+    startScanTimer(*m_deviceThread, &m_lightingScanTimer, [this] { onLightingScanTimeout(); });
 }
 
 void ZephManager::stopLightingScan()

@@ -236,6 +236,9 @@ private:
     void markThreadEnd();
     void waitForThread(QThread *thread);
     void stopCoolerScan();
+    // A repeating one-second timer made on the worker's thread, running tick there and
+    // owned by the worker's context; stored in *timer, on that thread, when given.
+    static void startScanTimer(WorkerThread &worker, QTimer **timer, std::function<void()> tick);
     void disconnectModels();
     void refreshPlatformCode();
 
@@ -247,10 +250,10 @@ private:
 
     std::shared_ptr<CoreState::ZephStateBase> m_state;
     // The device thread exists for the manager's whole life; the scan timers are made
-    // on their threads and used only there.
+    // on their threads.
     std::unique_ptr<WorkerThread> m_deviceThread;
     std::unique_ptr<WorkerThread> m_coolerScanThread;
-    QTimer *m_coolerScanTimer = nullptr;
+    // Used on the device thread only.
     QTimer *m_lightingScanTimer = nullptr;
     bool m_lightingScanRunning = false;
     bool m_starting = false;
