@@ -1,7 +1,6 @@
 #include "fancurvetoolmanager.h"
 
 #include "appsettings.h"
-#include "atomicfile.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
 #include "fancollections.h"
@@ -16,6 +15,8 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -72,6 +73,8 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     connect(this, &FanCurveToolManager::currentProfileChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
     connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
     connect(settings, &AppSettings::systemValueChanged, this, &FanCurveToolManager::isIxenLowEndChanged);
+    connect(&m_files, &FanCurveFileWriter::profileSaved, this,
+            [this](const QString &path, bool saved) { emit profileSaved(QFileInfo(path).fileName(), saved); });
 
     loadToolState();
     // A stored mode equal to the initial one loads nothing through the setter, yet an
@@ -99,6 +102,7 @@ void FanCurveToolManager::setCurrentProfile(const QString &profile)
 {
     if (m_currentProfile == profile)
         return;
+    m_files.submitPending();
     m_currentProfile = profile;
     emit currentProfileChanged();
 }
@@ -210,7 +214,6 @@ void FanCurveToolManager::loadToolState()
 bool FanCurveToolManager::loadCurves()
 {
     m_curvesLoaded = true;
-    m_currentProfileDamaged = false;
     // The quiet curves stand in for any fan that the chosen file does not describe.
     const bool quietOpened = FanCurveFile::loadCurveFile(defaultsDirectory() + kQuietPreset, *m_fanCurveModel).opened;
 
@@ -218,19 +221,28 @@ bool FanCurveToolManager::loadCurves()
     const bool custom = mode == DeviceFanCurveModel::CustomMode && isPlainFileName(m_currentProfile);
     if (mode == DeviceFanCurveModel::QuietMode)
         return quietOpened;
-    QString path;
-    if (mode == DeviceFanCurveModel::BalancedMode)
-        path = defaultsDirectory() + kBalancedPreset;
-    else if (custom)
-        path = advancesDirectory() + m_currentProfile;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
-    const FanCurveFile::ReadResult read = FanCurveFile::loadCurveFile(path, *m_fanCurveModel);
-    if (custom && !read.complete) {
-        qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
-        m_currentProfileDamaged = true;
+    if (mode == DeviceFanCurveModel::BalancedMode) {
+        const QString path = defaultsDirectory() + kBalancedPreset;
+        return QFileInfo::exists(path) && FanCurveFile::loadCurveFile(path, *m_fanCurveModel).opened;
     }
-    return read.opened;
+    if (!custom)
+        return false;
+
+    const QString path = profilePath(m_currentProfile);
+    // A profile still being written is read from the document it is written with.
+    if (const std::optional<QByteArray> pending = m_files.pendingDocument(path)) {
+        FanCurveFile::loadCurveDocument(*pending, *m_fanCurveModel);
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = file.readAll();
+    const bool complete = FanCurveFile::loadCurveDocument(contents, *m_fanCurveModel).complete;
+    if (!complete)
+        qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
+    m_files.profileRead(path, contents, !complete);
+    return true;
 }
 
 void FanCurveToolManager::refreshPointModel()
@@ -242,35 +254,26 @@ void FanCurveToolManager::refreshPointModel()
         m_pointModel->loadFromCurve(curve);
 }
 
-bool FanCurveToolManager::saveProfile()
+QString FanCurveToolManager::profilePath(const QString &profile) const
 {
-    if (!isPlainFileName(m_currentProfile))
-        return false;
-    const QString path = advancesDirectory() + m_currentProfile;
-    if (m_currentProfileDamaged && QFileInfo::exists(path)) {
-        // Keep what the user had before it is written over with the curves now in use.
-        const QString kept = path + QStringLiteral(".bad");
-        QFile::remove(kept);
-        if (!QFile::copy(path, kept)) {
-            qWarning() << "Fan curve profile" << path << "could not be kept aside; it is left as it is";
-            return false;
-        }
-        qWarning() << "Fan curve profile" << path << "was damaged; its old contents are kept in" << kept;
-    }
-    if (!writeFileAtomically(path, FanCurveFile::profileDocument(*m_fanCurveModel))) {
-        qWarning() << "Fan curve profile" << path << "could not be written";
-        return false;
-    }
-    m_currentProfileDamaged = false;
-    return true;
+    return advancesDirectory() + profile;
+}
+
+void FanCurveToolManager::saveProfile()
+{
+    if (isPlainFileName(m_currentProfile))
+        m_files.saveProfile(profilePath(m_currentProfile), FanCurveFile::profileDocument(*m_fanCurveModel));
 }
 
 void FanCurveToolManager::saveToolState()
 {
-    const QByteArray document = FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
-                                                                m_fanCurveModel->hardwarePresetName());
-    if (!writeFileAtomically(toolStatePath(), document))
-        qWarning() << "Fan curve tool state" << toolStatePath() << "could not be written";
+    m_files.saveToolState(toolStatePath(), FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
+                                                                           m_fanCurveModel->hardwarePresetName()));
+}
+
+void FanCurveToolManager::flushFiles()
+{
+    m_files.flush();
 }
 
 void FanCurveToolManager::setDevice(LumiskManager *device)
@@ -400,7 +403,10 @@ bool FanCurveToolManager::resetProfile()
         return false;
     for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan)
         m_fanCurveModel->curveAt(fan)->resetCurvePoints(resetPoints(fan <= 2 ? 50 : 65));
-    const bool saved = saveProfile();
+    // The result tells whether the reset reached the file: this one save is waited for.
+    const bool saved = isPlainFileName(m_currentProfile)
+                       && m_files.saveProfileAndWait(profilePath(m_currentProfile),
+                                                     FanCurveFile::profileDocument(*m_fanCurveModel));
     refreshPointModel();
     return saved;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fancurvefilewriter.h"
+
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -27,7 +29,8 @@ class LumiskManager;
 //   D/data/advances/<name>.xml                       custom profiles, seeded once from A/data/advances/
 //   D/fancurvetool.xml                               the mode and profile last applied
 //
-// Main thread only; applySettings blocks it for the pauses the controller needs.
+// Main thread only; applySettings blocks it for the pauses the controller needs. The
+// profiles and the tool state are written by a FanCurveFileWriter on a thread of its own.
 class FanCurveToolManager : public QObject
 {
     Q_OBJECT
@@ -71,6 +74,8 @@ public:
     bool isIxenLowEnd() const;
 
     Q_INVOKABLE bool applySettings();
+    // Resets the current profile's curves and waits for the profile's write: true when
+    // it was written.
     Q_INVOKABLE bool resetProfile();
     Q_INVOKABLE QVariant getBaseLine(int deviceIndex) const;
     Q_INVOKABLE QStringList fanLabels() const;
@@ -85,6 +90,8 @@ public:
     // The controller reported its active mode.
     void applyHardwareMode(int mode);
     void syncToolState();
+    // Writes the pending files now and waits until they are written (shutdown, tests).
+    void flushFiles();
 
 signals:
     void selectedDeviceIndexChanged();
@@ -92,6 +99,8 @@ signals:
     void currentProfileIndexChanged();
     void lastActiveProfileChanged();
     void isIxenLowEndChanged();
+    // A write of a custom profile (file name) ended; false when the file kept its old contents.
+    void profileSaved(const QString &profile, bool saved);
 
 private:
     QObject *pointModelObject() const;
@@ -107,7 +116,8 @@ private:
     void loadToolState();
     bool loadCurves();
     void refreshPointModel();
-    bool saveProfile();
+    QString profilePath(const QString &profile) const;
+    void saveProfile();
     void saveToolState();
     bool sendSoftwareProfile();
     bool send(const QString &commandText);
@@ -127,8 +137,6 @@ private:
     FanModel *m_ixenLEFanModels = nullptr;
     FanModel *m_ixenLEFanModelsCPUGroup = nullptr;
     FanModel *m_ixenLEFanModelsGPUGroup = nullptr;
-    // The current profile could not be read completely: its file is kept aside
-    // before it is first written over.
-    bool m_currentProfileDamaged = false;
     bool m_curvesLoaded = false;
+    FanCurveFileWriter m_files;
 };

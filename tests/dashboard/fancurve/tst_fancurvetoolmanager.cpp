@@ -21,6 +21,7 @@
 namespace {
 
 const QString kShipped = QStringLiteral(FANCURVE_DATA_DIR);
+constexpr int kTimeoutMs = 10000;
 
 QByteArray readAll(const QString &path)
 {
@@ -87,6 +88,9 @@ private slots:
     void toolStateAtStart();
     void curvesFollowModeAndProfile();
     void editsRewriteTheProfile();
+    void dragBurstWritesOnce();
+    void pendingSaveFollowsModeAndProfileChanges();
+    void destroyingRightAfterAnEditLosesNothing();
     void damagedProfileIsKeptAside();
     void profileNamesLeadingElsewhereAreRefused();
 
@@ -283,6 +287,7 @@ void TestFanCurveToolManager::curvesFollowModeAndProfile()
     QCOMPARE(model->curveAt(3)->rpms(), (QVector<int>{500, 600, 750, 950, 1250, 1700, 2100}));
     QCOMPARE(model->curveAt(0)->temperatures(), (QVector<int>{40, 50, 60, 70, 75, 80, 85}));
     // The mode change is recorded with the hardware mode the controller still runs.
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(1, QStringLiteral("BALANCED")));
 
     model->setCurrentMode(DeviceFanCurveModel::BalancedMode);
@@ -315,17 +320,95 @@ void TestFanCurveToolManager::editsRewriteTheProfile()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
     tool->setSelectedDeviceIndex(3);
     const QByteArray before = readAll(profilePath("Custom.xml"));
+    QSignalSpy saved(tool.get(), &FanCurveToolManager::profileSaved);
+    QSignalSpy rejected(tool->fanCurveModel()->curveAt(3).data(), &FanCurveModel::rejectNewTemp);
+
+    // Moves that leave the curves as the file has them write nothing: a refused one,
+    // and one to where the point already is.
+    tool->pointModel()->setPoint(2, 56, 1000);
+    tool->pointModel()->setPoint(2, 65, 1000);
+    tool->flushFiles();
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(readAll(profilePath("Custom.xml")), before);
 
     tool->pointModel()->setPoint(2, 66.6, 1111.5);
+    tool->flushFiles();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0), (QVariantList{QStringLiteral("Custom.xml"), true}));
     QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
-    QVERIFY(readAll(profilePath("Custom.xml")) != before);
 
-    // A refused move rewrites the file with the curve unchanged.
-    QSignalSpy rejected(tool->fanCurveModel()->curveAt(3).data(), &FanCurveModel::rejectNewTemp);
-    QVERIFY(QFile::remove(profilePath("Custom.xml")));
+    // Once written, a refused move writes nothing either.
     tool->pointModel()->setPoint(2, 56, 1000);
-    QCOMPARE(rejected.count(), 1);
-    QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
+    tool->flushFiles();
+    QCOMPARE(rejected.count(), 2);
+    QCOMPARE(saved.count(), 1);
+}
+
+void TestFanCurveToolManager::dragBurstWritesOnce()
+{
+    auto tool = makeTool();
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(3);
+    const QByteArray before = readAll(profilePath("Custom.xml"));
+    QSignalSpy saved(tool.get(), &FanCurveToolManager::profileSaved);
+
+    // Point 2 (65 °C, between 55 and 75) dragged up and back, once refused next to point 3.
+    for (const double x : {66.0, 68.0, 70.0, 73.0, 69.0, 67.4})
+        tool->pointModel()->setPoint(2, x, 1200);
+    QCOMPARE(readAll(profilePath("Custom.xml")), before);
+
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kTimeoutMs);
+    QCOMPARE(saved.at(0), (QVariantList{QStringLiteral("Custom.xml"), true}));
+    DeviceFanCurveModel written;
+    FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
+    QCOMPARE(written.curveAt(3)->temperatures(), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
+    QCOMPARE(written.curveAt(3)->rpms().at(2), 1200);
+    tool->flushFiles();
+    QCOMPARE(saved.count(), 1);
+}
+
+void TestFanCurveToolManager::pendingSaveFollowsModeAndProfileChanges()
+{
+    auto tool = makeTool();
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(3);
+    const QByteArray custom = readAll(profilePath("Custom.xml"));
+    const QByteArray night = readAll(profilePath("night.xml"));
+    const QVector<int> edited{30, 55, 65, 75, 85, 90, 95};
+
+    tool->pointModel()->setPoint(0, 30, 500);
+
+    // A mode round trip reloads the profile while its save still waits: the curves
+    // come from that save, not from the file it has not reached yet.
+    model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    model->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    QCOMPARE(readAll(profilePath("Custom.xml")), custom);
+    QCOMPARE(model->curveAt(3)->temperatures(), edited);
+
+    // Another profile takes over only after the save went to the profile it was made for.
+    tool->setCurrentProfile(QStringLiteral("night.xml"));
+    QCOMPARE(model->curveAt(3)->temperatures(), (QVector<int>{50, 58, 66, 74, 82, 90, 98}));
+    tool->setCurrentProfile(QStringLiteral("Custom.xml"));
+    QCOMPARE(model->curveAt(3)->temperatures(), edited);
+    tool->flushFiles();
+    QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), edited);
+    QCOMPARE(readAll(profilePath("night.xml")), night);
+}
+
+void TestFanCurveToolManager::destroyingRightAfterAnEditLosesNothing()
+{
+    {
+        auto tool = makeTool();
+        tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+        tool->setSelectedDeviceIndex(4);
+        tool->pointModel()->setPoint(6, 99, 2000);
+    }
+    DeviceFanCurveModel written;
+    FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
+    QCOMPARE(written.curveAt(4)->temperatures().at(6), 99);
+    QCOMPARE(written.curveAt(4)->rpms().at(6), 2000);
 }
 
 void TestFanCurveToolManager::damagedProfileIsKeptAside()
@@ -342,12 +425,15 @@ void TestFanCurveToolManager::damagedProfileIsKeptAside()
 
     tool->setSelectedDeviceIndex(3);
     tool->pointModel()->setPoint(0, 30, 500);
+    tool->flushFiles();
     QCOMPARE(readAll(profilePath("night.xml.bad")), damaged);
     QCOMPARE(curveTemperatures(profilePath("night.xml"), 3), (QVector<int>{30, 50, 60, 70, 80, 90, 95}));
 
     // Once written whole, later saves replace it without another copy.
     QVERIFY(QFile::remove(profilePath("night.xml.bad")));
     tool->pointModel()->setPoint(0, 31, 500);
+    tool->flushFiles();
+    QCOMPARE(curveTemperatures(profilePath("night.xml"), 3), (QVector<int>{31, 50, 60, 70, 80, 90, 95}));
     QVERIFY(!QFile::exists(profilePath("night.xml.bad")));
     QCOMPARE(tool->profiles(), (QStringList{"Custom.xml", "night.xml"}));
 }
@@ -356,11 +442,13 @@ void TestFanCurveToolManager::profileNamesLeadingElsewhereAreRefused()
 {
     auto tool = makeTool();
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     tool->setCurrentProfile(QStringLiteral("../../fancurvetool.xml"));
     tool->setSelectedDeviceIndex(3);
     tool->pointModel()->setPoint(0, 20, 500);
     QVERIFY(!tool->resetProfile());
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QCOMPARE(QDir(m_dataDir + "/data/advances").entryList(QDir::Files), (QStringList{"Custom.xml", "night.xml"}));
 }
@@ -462,6 +550,7 @@ void TestFanCurveToolManager::applySettings()
 
     QCOMPARE(model->hardwareMode(), mode);
     QCOMPARE(tool->lastActiveProfile(), mode == 2 ? QStringLiteral("Custom.xml") : QStringLiteral("BALANCED"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(mode, tool->lastActiveProfile()));
     QCOMPARE(m_device->modePendingFlag(), pending);
     // The screens stay locked until the controller's mode is read back.
@@ -543,6 +632,7 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
     tool->setDevice(m_device.get());
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(mode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     // The controller goes away after the second curve.
     m_onPause = [this, fault](int) {
@@ -563,6 +653,7 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
     // Nothing claims that the upload took place.
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
     QCOMPARE(tool->lastActiveProfile(), QStringLiteral("BALANCED"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QVERIFY(!model->hardwareStateChange());
     QVERIFY(!m_device->modePendingFlag());
@@ -607,6 +698,7 @@ void TestFanCurveToolManager::customModeAnswerLostAfterCommitStillCounts()
 
     QVERIFY(tool->applySettings());
     QCOMPARE(tool->fanCurveModel()->hardwareMode(), int(DeviceFanCurveModel::CustomMode));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("Custom.xml")));
 }
 
@@ -617,11 +709,13 @@ void TestFanCurveToolManager::failedModeCommand()
     tool->setDevice(m_device.get());
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     m_server->control("unplug velmora");
 
     QVERIFY(!tool->applySettings());
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QVERIFY(!model->hardwareStateChange());
     // The controller's mode is read back once it answers again.
@@ -648,6 +742,7 @@ void TestFanCurveToolManager::hardwareModeFromTheController()
     QCOMPARE(indexChanged.count(), 1);
     QCOMPARE(tool->currentProfileIndex(), 1);
     QCOMPARE(tool->lastActiveProfile(), QStringLiteral("night.xml"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("night.xml")));
 
     auto restarted = makeTool();
@@ -663,10 +758,16 @@ void TestFanCurveToolManager::resetProfile()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
     tool->setSelectedDeviceIndex(4);
     const quint64 before = velmoraCommandCount();
+    // An edit still waiting to be saved is not written over the reset.
+    tool->pointModel()->setPoint(6, 99, 2000);
 
     QVERIFY(tool->resetProfile());
 
     QCOMPARE(velmoraCommandCount(), before);
+    // Written when the reset returns, and still so once every pending save is written.
+    const QByteArray reset = readAll(profilePath("Custom.xml"));
+    tool->flushFiles();
+    QCOMPARE(readAll(profilePath("Custom.xml")), reset);
     DeviceFanCurveModel written;
     FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
     for (int fan = 0; fan < 6; ++fan) {
