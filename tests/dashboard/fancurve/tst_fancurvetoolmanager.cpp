@@ -16,12 +16,46 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 const QString kShipped = QStringLiteral(FANCURVE_DATA_DIR);
 constexpr int kTimeoutMs = 10000;
+
+// Holds the upload thread in a pause until the test opens it.
+class Gate
+{
+public:
+    void wait()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        ++m_waiting;
+        m_opened.wait(guard, [this] { return m_open; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    int waiting()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_waiting;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    int m_waiting = 0;
+    bool m_open = false;
+};
 
 QByteArray readAll(const QString &path)
 {
@@ -97,6 +131,11 @@ private slots:
     void applySettings_data();
     void applySettings();
     void applyWithoutDeviceOrMode();
+    void uploadRunsOnItsOwnThread();
+    void uploadRecordsTheProfileItSent();
+    void detachingTheDeviceStopsTheUpload_data();
+    void detachingTheDeviceStopsTheUpload();
+    void detachingAndDestroyingDuringTheDefaultPause();
     void commitCarriesTheConfiguredKey_data();
     void commitCarriesTheConfiguredKey();
     void controllerGoneMidUpload_data();
@@ -114,6 +153,9 @@ private:
     void startDevice();
     std::deque<std::string> velmoraCommands();
     quint64 velmoraCommandCount();
+    QVector<int> pauses();
+    // Runs on the upload thread in every pause, after the pause is recorded.
+    void setOnPause(std::function<void(int)> onPause);
     QString profilePath(const QString &name) const { return m_dataDir + QStringLiteral("/data/advances/") + name; }
     QString toolStatePath() const { return m_dataDir + QStringLiteral("/fancurvetool.xml"); }
 
@@ -123,6 +165,8 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<SimServer> m_server;
     std::unique_ptr<LumiskManager> m_device;
+    // The pauses run on the upload thread.
+    std::mutex m_pauseLock;
     QVector<int> m_pauses;
     std::function<void(int)> m_onPause;
 };
@@ -142,8 +186,11 @@ void TestFanCurveToolManager::init()
 
     m_settings = std::make_unique<AppSettings>(m_dataDir, root + QStringLiteral("/native.ini"));
     m_settings->setSystemValue(3);
-    m_pauses.clear();
-    m_onPause = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_pauseLock);
+        m_pauses.clear();
+        m_onPause = nullptr;
+    }
 
     m_server = std::make_unique<SimServer>(std::make_unique<SimMachine>(SimMachine::Kind::Velmora, 0),
                                            (root + QStringLiteral(".sock")).toStdString());
@@ -162,10 +209,27 @@ void TestFanCurveToolManager::cleanup()
 std::unique_ptr<FanCurveToolManager> TestFanCurveToolManager::makeTool()
 {
     return std::make_unique<FanCurveToolManager>(m_settings.get(), m_appDir, [this](int milliseconds) {
-        m_pauses.append(milliseconds);
-        if (m_onPause)
-            m_onPause(milliseconds);
+        std::function<void(int)> onPause;
+        {
+            std::lock_guard<std::mutex> guard(m_pauseLock);
+            m_pauses.append(milliseconds);
+            onPause = m_onPause;
+        }
+        if (onPause)
+            onPause(milliseconds);
     });
+}
+
+QVector<int> TestFanCurveToolManager::pauses()
+{
+    std::lock_guard<std::mutex> guard(m_pauseLock);
+    return m_pauses;
+}
+
+void TestFanCurveToolManager::setOnPause(std::function<void(int)> onPause)
+{
+    std::lock_guard<std::mutex> guard(m_pauseLock);
+    m_onPause = std::move(onPause);
 }
 
 void TestFanCurveToolManager::startDevice()
@@ -505,9 +569,16 @@ void TestFanCurveToolManager::applySettings()
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(mode);
     QSignalSpy stateChanged(model, &DeviceFanCurveModel::hardwareStateChanged);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
     const quint64 before = velmoraCommandCount();
 
     QVERIFY(tool->applySettings());
+    QVERIFY(tool->applying());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QVERIFY(!tool->applying());
+    QCOMPARE(applyingChanged.count(), 2);
 
     QCOMPARE(velmoraCommandCount() - before, quint64(commands.size()));
     const std::deque<std::string> log = velmoraCommands();
@@ -557,7 +628,7 @@ void TestFanCurveToolManager::applySettings()
     QCOMPARE(model->hardwareStateChange(), pending);
     QVERIFY(stateChanged.count() >= 1);
     if (!pending)
-        QCOMPARE(m_pauses, (QVector<int>{100, 100, 100, 100, 100, 100, 500}));
+        QCOMPARE(pauses(), (QVector<int>{100, 100, 100, 100, 100, 100, 500}));
 }
 
 void TestFanCurveToolManager::applyWithoutDeviceOrMode()
@@ -565,6 +636,8 @@ void TestFanCurveToolManager::applyWithoutDeviceOrMode()
     QVERIFY(writeAll(toolStatePath(), "<FanCurveTool><LastActiveProfile>Custom.xml</LastActiveProfile></FanCurveTool>"));
     auto tool = makeTool();
     QCOMPARE(tool->fanCurveModel()->currentMode(), -1);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy stateChanged(tool->fanCurveModel(), &DeviceFanCurveModel::hardwareStateChanged);
     QVERIFY(!tool->applySettings());   // no device
 
     startDevice();
@@ -572,7 +645,166 @@ void TestFanCurveToolManager::applyWithoutDeviceOrMode()
     const quint64 before = velmoraCommandCount();
     QVERIFY(!tool->applySettings());   // no mode chosen
     QCOMPARE(velmoraCommandCount(), before);
-    QVERIFY(!tool->fanCurveModel()->hardwareStateChange());
+    QCOMPARE(applyingChanged.count(), 0);
+    QCOMPARE(stateChanged.count(), 0);
+}
+
+void TestFanCurveToolManager::uploadRunsOnItsOwnThread()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    Gate gate;
+    std::atomic<QThread *> pauseThread{nullptr};
+    auto tool = makeTool();
+    setOnPause([this, &gate, &pauseThread](int) {
+        pauseThread = QThread::currentThread();
+        if (pauses().size() == 1)
+            gate.wait();
+    });
+    tool->setDevice(m_device.get());
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+
+    QVERIFY(tool->applySettings());
+    // The upload is held in the pause after its first curve while the interface thread goes on.
+    QVERIFY(velmoraCommandCount() - before <= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+    QCOMPARE(velmoraCommandCount() - before, quint64(1));
+    QVERIFY(pauseThread.load() != QThread::currentThread());
+    QVERIFY(tool->applying());
+    QVERIFY(model->hardwareStateChange());
+    QCOMPARE(applyingChanged.count(), 1);
+    QCOMPARE(finished.count(), 0);
+
+    // A second upload is refused while one runs, and sends nothing.
+    QVERIFY(!tool->applySettings());
+    QCOMPARE(velmoraCommandCount() - before, quint64(1));
+
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(velmoraCommandCount() - before, quint64(7));
+    QVERIFY(!tool->applying());
+    QCOMPARE(applyingChanged.count(), 2);
+    QVERIFY(!model->hardwareStateChange());
+    QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::QuietMode));
+}
+
+void TestFanCurveToolManager::uploadRecordsTheProfileItSent()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    Gate gate;
+    auto tool = makeTool();
+    setOnPause([&gate](int) { gate.wait(); });
+    tool->setDevice(m_device.get());
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+
+    // The editor moves on to another profile while Custom.xml is being uploaded.
+    tool->setCurrentProfile(QStringLiteral("night.xml"));
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(tool->lastActiveProfile(), QStringLiteral("Custom.xml"));
+    QCOMPARE(tool->currentProfileIndex(), 0);
+    QCOMPARE(tool->currentProfile(), QStringLiteral("night.xml"));
+    tool->flushFiles();
+    QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("Custom.xml")));
+}
+
+void TestFanCurveToolManager::detachingTheDeviceStopsTheUpload_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("heldPause");      // the upload is held in the first pause of this length
+    QTest::addColumn<int>("sent");           // commands the controller got
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("hardwareMode");
+
+    QTest::newRow("in a curve pause") << "0.5.9" << 0 << 100 << 1 << false << 1;
+    // The committed custom curves run: only the set-mode command is left out.
+    QTest::newRow("after the commit") << "0.6.2" << 2 << 500 << 7 << true << 2;
+}
+
+void TestFanCurveToolManager::detachingTheDeviceStopsTheUpload()
+{
+    QFETCH(QString, firmware);
+    QFETCH(int, mode);
+    QFETCH(int, heldPause);
+    QFETCH(int, sent);
+    QFETCH(bool, result);
+    QFETCH(int, hardwareMode);
+
+    m_server->control("firmware velmora " + firmware.toStdString());
+    startDevice();
+    Gate gate;
+    auto tool = makeTool();
+    setOnPause([&gate, heldPause](int milliseconds) {
+        if (milliseconds == heldPause)
+            gate.wait();
+    });
+    tool->setDevice(m_device.get());
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(mode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+
+    tool->setDevice(nullptr);
+    // As the platform manager does at shutdown.
+    m_device.reset();
+    gate.open();
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), result);
+    QCOMPARE(velmoraCommandCount() - before, quint64(sent));
+    QVERIFY(!tool->applying());
+    // Nobody reads the controller's mode back: the screens are unlocked.
+    QVERIFY(!model->hardwareStateChange());
+    QCOMPARE(model->hardwareMode(), hardwareMode);
+
+    // With a device again, uploads start again.
+    startDevice();
+    tool->setDevice(m_device.get());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kTimeoutMs);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
+}
+
+void TestFanCurveToolManager::detachingAndDestroyingDuringTheDefaultPause()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    // The default pause waits for real, on the upload's cancellation.
+    auto tool = std::make_unique<FanCurveToolManager>(m_settings.get(), m_appDir);
+    tool->setDevice(m_device.get());
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+
+    QVERIFY(tool->applySettings());
+    QTRY_VERIFY_WITH_TIMEOUT(velmoraCommandCount() > before, kTimeoutMs);
+    tool->setDevice(nullptr);
+    const quint64 detached = velmoraCommandCount();
+    m_device.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(velmoraCommandCount(), detached);
+
+    // Destroyed during an upload, the tool has let go of the device when its destructor
+    // returns (ThreadSanitizer reports a use of the deleted device).
+    startDevice();
+    tool->setDevice(m_device.get());
+    QVERIFY(tool->applySettings());
+    QTRY_VERIFY_WITH_TIMEOUT(velmoraCommandCount() > detached, kTimeoutMs);
+    tool.reset();
+    m_device.reset();
 }
 
 void TestFanCurveToolManager::commitCarriesTheConfiguredKey_data()
@@ -604,7 +836,9 @@ void TestFanCurveToolManager::commitCarriesTheConfiguredKey()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::QuietMode);
 
     // The controller refuses a wrong key, but answers: only its log tells what was sent.
-    tool->applySettings();
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(QString::fromStdString(velmoraCommands().back()), commit);
 }
 
@@ -628,6 +862,7 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
 
     m_server->control("firmware velmora " + firmware.toStdString());
     startDevice();
+    std::atomic<bool> faultInjected{false};
     auto tool = makeTool();
     tool->setDevice(m_device.get());
     DeviceFanCurveModel *model = tool->fanCurveModel();
@@ -635,12 +870,16 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
     tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     // The controller goes away after the second curve.
-    m_onPause = [this, fault](int) {
-        if (m_pauses.size() == 2)
-            QCOMPARE(QString::fromStdString(m_server->control(fault.toStdString())), QStringLiteral("ok"));
-    };
+    setOnPause([this, fault, &faultInjected](int) {
+        if (pauses().size() == 2)
+            faultInjected = m_server->control(fault.toStdString()) == "ok";
+    });
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
-    QVERIFY(!tool->applySettings());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(faultInjected);
 
     const int commits = m_server->withMachine([](SimMachine &m) {
         int count = 0;
@@ -649,7 +888,7 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
         return count;
     });
     QCOMPARE(commits, 0);
-    QVERIFY(!m_pauses.contains(500));
+    QVERIFY(!pauses().contains(500));
     // Nothing claims that the upload took place.
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
     QCOMPARE(tool->lastActiveProfile(), QStringLiteral("BALANCED"));
@@ -681,6 +920,8 @@ void TestFanCurveToolManager::unsendableCurveIsNotUploaded()
 
     QVERIFY(!tool->applySettings());
 
+    QVERIFY(!tool->applying());
+    QVERIFY(!model->hardwareStateChange());
     QCOMPARE(velmoraCommandCount() - before, quint64(0));
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
 }
@@ -691,12 +932,15 @@ void TestFanCurveToolManager::customModeAnswerLostAfterCommitStillCounts()
     auto tool = makeTool();
     tool->setDevice(m_device.get());
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
-    m_onPause = [this](int milliseconds) {
+    setOnPause([this](int milliseconds) {
         if (milliseconds == 500)
             m_server->control("unplug velmora");
-    };
+    });
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
     QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(tool->fanCurveModel()->hardwareMode(), int(DeviceFanCurveModel::CustomMode));
     tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("Custom.xml")));
@@ -712,8 +956,11 @@ void TestFanCurveToolManager::failedModeCommand()
     tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     m_server->control("unplug velmora");
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
-    QVERIFY(!tool->applySettings());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
     tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
