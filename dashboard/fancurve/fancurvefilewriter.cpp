@@ -135,11 +135,13 @@ void FanCurveFileWriter::saveProfile(const QString &path, const QByteArray &docu
 
 bool FanCurveFileWriter::saveProfileAndWait(const QString &path, const QByteArray &document)
 {
-    // A coalesced document of the same profile is superseded by this one.
+    // A coalesced document of the same profile is superseded by this one; what the
+    // file holds is not known any more.
     if (m_coalescedPath == path) {
         m_coalesceTimer.stop();
         m_coalescedPath.clear();
         m_coalescedDocument.clear();
+        m_expected.remove(path);
     }
     submitPending();
     if (!m_queued.contains(path) && m_expected.contains(path) && m_expected.value(path) == document)

@@ -146,6 +146,7 @@ private slots:
     void hardwareModeFromTheController();
 
     void resetProfile();
+    void resetRightAfterADragBackIsWritten();
     void baseLineAndLabels();
 
 private:
@@ -1026,6 +1027,23 @@ void TestFanCurveToolManager::resetProfile()
     }
     QCOMPARE(tool->pointModel()->getPoint(0, QStringLiteral("xValue")), QVariant(65.0));
     QCOMPARE(tool->pointModel()->getPoint(0, QStringLiteral("yValue")), QVariant(2100.0));
+}
+
+void TestFanCurveToolManager::resetRightAfterADragBackIsWritten()
+{
+    auto tool = makeTool();
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(4);
+    QVERIFY(tool->resetProfile());
+    const QByteArray reset = readAll(profilePath("Custom.xml"));
+    tool->pointModel()->setPoint(6, 99, 2000);
+    tool->flushFiles();
+    QVERIFY(readAll(profilePath("Custom.xml")) != reset);
+
+    // Dragged back to where the reset puts it, and reset before that save is written.
+    tool->pointModel()->setPoint(6, 95, 2100);
+    QVERIFY(tool->resetProfile());
+    QCOMPARE(readAll(profilePath("Custom.xml")), reset);
 }
 
 void TestFanCurveToolManager::baseLineAndLabels()
