@@ -27,6 +27,7 @@
 //
 // The writes wait in a list under a lock, which one job on the thread empties; the
 // results come back the same way, announced by a queued call that carries nothing.
+// ThreadSanitizer sees that lock, not the order of Qt's event queue into a busy thread.
 //
 // Interface thread only. The destructor writes everything still pending and waits.
 class FanCurveFileWriter : public QObject

@@ -35,10 +35,11 @@ class LumiskManager;
 // there, which never waits for the controller, nor for the disk but in resetProfile().
 // - applySettings() checks and takes what an upload sends on the interface thread and
 //   returns; the commands and the pauses the controller needs run on a worker thread of
-//   the manager. Each step's outcome waits under the upload's lock until a queued call
-//   takes it back; `applying` is true until applySettingsFinished. setDevice() and the
-//   destructor cancel the upload: no command is sent once they return, they wait for a
-//   command in flight (one HID transaction), and the default pause ends at once.
+//   the manager. Each step's outcome waits under the upload's lock (which
+//   ThreadSanitizer sees) until a queued call takes it back; `applying` is true until
+//   applySettingsFinished. setDevice() and the destructor cancel the upload: no
+//   command is sent once they return, they wait for a command in flight (one HID
+//   transaction), and the default pause ends at once.
 // - The profiles and the tool state are written by a FanCurveFileWriter on a second
 //   thread, so that a profile reset, which waits for its write, never waits behind an
 //   upload's pauses.
