@@ -45,6 +45,7 @@ bool CurvePointModel::setData(const QModelIndex &index, const QVariant &value, i
     PointData &point = m_points[index.row()];
     (role == XValueRole ? point.x : point.y) = value.toDouble();
     emit dataChanged(index, index, {role});
+    emit updateDataChanged();
     return true;
 }
 
@@ -62,6 +63,7 @@ void CurvePointModel::loadFromCurve(const QSharedPointer<FanCurveModel> &curve)
     const QVector<int> temperatures = curve->temperatures();
     if (rpms.size() != temperatures.size())
         return;
+    const int countBefore = m_points.size();
     beginResetModel();
     m_points.clear();
     for (int i = 0; i < temperatures.size(); ++i) {
@@ -70,7 +72,19 @@ void CurvePointModel::loadFromCurve(const QSharedPointer<FanCurveModel> &curve)
     }
     qDebug() << "resetData";
     endResetModel();
+    if (m_points.size() != countBefore)
+        emit countChanged();
     emit resetDataChanged();
+    emit updateDataChanged();
+}
+
+QVariantList CurvePointModel::updateData() const
+{
+    QVariantList points;
+    points.reserve(m_points.size());
+    for (const PointData &point : m_points)
+        points.append(QVariant::fromValue(point));
+    return points;
 }
 
 void CurvePointModel::addPoint(double x, double y)
@@ -78,6 +92,8 @@ void CurvePointModel::addPoint(double x, double y)
     beginInsertRows(QModelIndex(), m_points.size(), m_points.size());
     m_points.append(PointData{x, y});
     endInsertRows();
+    emit countChanged();
+    emit updateDataChanged();
 }
 
 void CurvePointModel::setPoint(int idx, double x, double y)
@@ -89,6 +105,7 @@ void CurvePointModel::setPoint(int idx, double x, double y)
         m_curve->setCurvePoint(idx, roundHalfUp(x), roundHalfUp(y));
     const QModelIndex changed = index(idx);
     emit dataChanged(changed, changed, {XValueRole, YValueRole});
+    emit updateDataChanged();
 }
 
 QVariant CurvePointModel::getPoint(int idx, const QString &roleName) const

@@ -2,12 +2,18 @@
 
 #include <QAbstractListModel>
 #include <QSharedPointer>
+#include <QVariantList>
 #include <QVector>
 
 class FanCurveModel;
 
-// One point of the curve editor: temperature in °C and speed in RPM.
+// One point of the curve editor: temperature in °C and speed in RPM. A gadget, so that
+// QML reads x and y of the values in updateData.
 struct PointData {
+    Q_GADGET
+    Q_PROPERTY(double x MEMBER x)
+    Q_PROPERTY(double y MEMBER y)
+public:
     double x = 0;
     double y = 0;
 };
@@ -20,7 +26,7 @@ class CurvePointModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(QVector<PointData> updateData READ updateData NOTIFY resetDataChanged)
+    Q_PROPERTY(QVariantList updateData READ updateData NOTIFY updateDataChanged)
 public:
     enum Roles { XValueRole = Qt::UserRole + 1, YValueRole };
 
@@ -31,7 +37,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QVector<PointData> updateData() const { return m_points; }
+    // The rows as PointData values, for QML (pointModel.updateData[2].x).
+    QVariantList updateData() const;
+    QVector<PointData> points() const { return m_points; }
 
     // Holds the curve for editing and shows its rising points.
     void loadFromCurve(const QSharedPointer<FanCurveModel> &curve);
@@ -44,7 +52,10 @@ public:
 
 signals:
     void countChanged();
+    // The rows were replaced by the ones of a curve.
     void resetDataChanged();
+    // Any row changed, was added or replaced.
+    void updateDataChanged();
 
 private:
     bool isRow(int idx) const { return idx >= 0 && idx < m_points.size(); }

@@ -110,6 +110,22 @@ bool readFanElement(QXmlStreamReader &xml, FanCurveModel &fan)
     return true;
 }
 
+// Every "Fan" element of the document; true when none failed and the XML is sound.
+bool readFans(QXmlStreamReader &xml, DeviceFanCurveModel &model)
+{
+    bool everyFanRead = true;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != kFan)
+            continue;
+        const QSharedPointer<FanCurveModel> fan =
+            model.curveAt(fanIndexOf(xml.attributes().value(QStringLiteral("name")).toString()));
+        if (fan && !readFanElement(xml, *fan))
+            everyFanRead = false;
+    }
+    return everyFanRead && !xml.hasError();
+}
+
 QString joined(const QVector<int> &values)
 {
     QStringList parts;
@@ -145,19 +161,17 @@ ReadResult loadCurveFile(QString path, DeviceFanCurveModel &model)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return result;
     result.opened = true;
-
-    bool everyFanRead = true;
     QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != kFan)
-            continue;
-        const QSharedPointer<FanCurveModel> fan =
-            model.curveAt(fanIndexOf(xml.attributes().value(QStringLiteral("name")).toString()));
-        if (fan && !readFanElement(xml, *fan))
-            everyFanRead = false;
-    }
-    result.complete = everyFanRead && !xml.hasError();
+    result.complete = readFans(xml, model);
+    return result;
+}
+
+ReadResult loadCurveDocument(const QByteArray &document, DeviceFanCurveModel &model)
+{
+    ReadResult result;
+    result.opened = true;
+    QXmlStreamReader xml(document);
+    result.complete = readFans(xml, model);
     return result;
 }
 

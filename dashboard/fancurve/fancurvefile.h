@@ -29,6 +29,8 @@ struct ReadResult {
 // outside the allowed ranges or temperatures that do not rise leaves that curve of
 // the fan as it was; other fans are still read.
 ReadResult loadCurveFile(QString path, DeviceFanCurveModel &model);
+// The same for a document already in memory.
+ReadResult loadCurveDocument(const QByteArray &document, DeviceFanCurveModel &model);
 
 // The profile document of the model's rising curves; the falling sections repeat the
 // rising temperatures, setup times and change rates.

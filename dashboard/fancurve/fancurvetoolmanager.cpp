@@ -1,7 +1,6 @@
 #include "fancurvetoolmanager.h"
 
 #include "appsettings.h"
-#include "atomicfile.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
 #include "fancollections.h"
@@ -15,7 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
-#include <QThread>
+#include <QVector>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -44,6 +48,69 @@ QVector<QPoint> resetPoints(int firstTemperature)
 
 } // namespace
 
+// What one upload sends, taken on the interface thread when it starts, and its
+// cancellation, shared with the upload thread.
+struct FanCurveToolManager::Upload {
+    LumiskManager *device = nullptr;
+    int mode = DeviceFanCurveModel::BalancedMode;
+    QString profile;
+    QString firmware;
+    bool curves = false;     // the six curves and the commit (older firmware, or custom mode)
+    bool setMode = false;    // the set-mode command (firmware with hardware profiles)
+    QStringList curveCommands;
+    QString commitCommand;
+    QString modeCommand;
+
+    struct Report {
+        UploadStep step;
+        StepOutcome outcome;
+    };
+
+    // Held while a command is sent, so that cancel() returns only after the command in
+    // flight; it also guards the fields below.
+    std::mutex lock;
+    // Announces cancelled and ended.
+    std::condition_variable changed;
+    bool cancelled = false;
+    // The upload thread is done with this upload.
+    bool ended = false;
+    // Step outcomes not yet taken by the interface thread.
+    QVector<Report> reports;
+
+    void cancel()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            cancelled = true;
+        }
+        changed.notify_all();
+    }
+
+    void end()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ended = true;
+        }
+        changed.notify_all();
+    }
+
+    void waitUntilEnded()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return ended; });
+    }
+
+    // Nothing when the upload was cancelled first; otherwise whether the controller answered.
+    std::optional<bool> send(const QString &command)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (cancelled)
+            return std::nullopt;
+        return device->sendCommand(command);
+    }
+};
+
 FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &applicationDirectory,
                                          Pause pause, QObject *parent)
     : QObject(parent)
@@ -58,6 +125,7 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     , m_ixenLEFanModels(new FanModel(this))
     , m_ixenLEFanModelsCPUGroup(new FanModel(this))
     , m_ixenLEFanModelsGPUGroup(new FanModel(this))
+    , m_uploadThread(QStringLiteral("Fan curve upload"))
 {
     setupDataDirectory();
 
@@ -72,6 +140,8 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     connect(this, &FanCurveToolManager::currentProfileChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
     connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::lastActiveProfileChanged);
     connect(settings, &AppSettings::systemValueChanged, this, &FanCurveToolManager::isIxenLowEndChanged);
+    connect(&m_files, &FanCurveFileWriter::profileSaved, this,
+            [this](const QString &path, bool saved) { emit profileSaved(QFileInfo(path).fileName(), saved); });
 
     loadToolState();
     // A stored mode equal to the initial one loads nothing through the setter, yet an
@@ -80,11 +150,15 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
         loadCurves();
 }
 
-FanCurveToolManager::~FanCurveToolManager() = default;
-
-FanCurveToolManager::Pause FanCurveToolManager::defaultPause()
+FanCurveToolManager::~FanCurveToolManager()
 {
-    return [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
+    if (m_upload) {
+        m_upload->cancel();
+        // The thread is left idle before it is stopped: stop() hands its last job over
+        // through Qt's event queue, whose order ThreadSanitizer sees only into a sleeping thread.
+        m_upload->waitUntilEnded();
+    }
+    m_uploadThread.stop();
 }
 
 void FanCurveToolManager::setSelectedDeviceIndex(int index)
@@ -99,6 +173,7 @@ void FanCurveToolManager::setCurrentProfile(const QString &profile)
 {
     if (m_currentProfile == profile)
         return;
+    m_files.submitPending();
     m_currentProfile = profile;
     emit currentProfileChanged();
 }
@@ -210,7 +285,6 @@ void FanCurveToolManager::loadToolState()
 bool FanCurveToolManager::loadCurves()
 {
     m_curvesLoaded = true;
-    m_currentProfileDamaged = false;
     // The quiet curves stand in for any fan that the chosen file does not describe.
     const bool quietOpened = FanCurveFile::loadCurveFile(defaultsDirectory() + kQuietPreset, *m_fanCurveModel).opened;
 
@@ -218,19 +292,28 @@ bool FanCurveToolManager::loadCurves()
     const bool custom = mode == DeviceFanCurveModel::CustomMode && isPlainFileName(m_currentProfile);
     if (mode == DeviceFanCurveModel::QuietMode)
         return quietOpened;
-    QString path;
-    if (mode == DeviceFanCurveModel::BalancedMode)
-        path = defaultsDirectory() + kBalancedPreset;
-    else if (custom)
-        path = advancesDirectory() + m_currentProfile;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
-    const FanCurveFile::ReadResult read = FanCurveFile::loadCurveFile(path, *m_fanCurveModel);
-    if (custom && !read.complete) {
-        qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
-        m_currentProfileDamaged = true;
+    if (mode == DeviceFanCurveModel::BalancedMode) {
+        const QString path = defaultsDirectory() + kBalancedPreset;
+        return QFileInfo::exists(path) && FanCurveFile::loadCurveFile(path, *m_fanCurveModel).opened;
     }
-    return read.opened;
+    if (!custom)
+        return false;
+
+    const QString path = profilePath(m_currentProfile);
+    // A profile still being written is read from the document it is written with.
+    if (const std::optional<QByteArray> pending = m_files.pendingDocument(path)) {
+        FanCurveFile::loadCurveDocument(*pending, *m_fanCurveModel);
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = file.readAll();
+    const bool complete = FanCurveFile::loadCurveDocument(contents, *m_fanCurveModel).complete;
+    if (!complete)
+        qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
+    m_files.profileRead(path, contents, !complete);
+    return true;
 }
 
 void FanCurveToolManager::refreshPointModel()
@@ -242,39 +325,32 @@ void FanCurveToolManager::refreshPointModel()
         m_pointModel->loadFromCurve(curve);
 }
 
-bool FanCurveToolManager::saveProfile()
+QString FanCurveToolManager::profilePath(const QString &profile) const
 {
-    if (!isPlainFileName(m_currentProfile))
-        return false;
-    const QString path = advancesDirectory() + m_currentProfile;
-    if (m_currentProfileDamaged && QFileInfo::exists(path)) {
-        // Keep what the user had before it is written over with the curves now in use.
-        const QString kept = path + QStringLiteral(".bad");
-        QFile::remove(kept);
-        if (!QFile::copy(path, kept)) {
-            qWarning() << "Fan curve profile" << path << "could not be kept aside; it is left as it is";
-            return false;
-        }
-        qWarning() << "Fan curve profile" << path << "was damaged; its old contents are kept in" << kept;
-    }
-    if (!writeFileAtomically(path, FanCurveFile::profileDocument(*m_fanCurveModel))) {
-        qWarning() << "Fan curve profile" << path << "could not be written";
-        return false;
-    }
-    m_currentProfileDamaged = false;
-    return true;
+    return advancesDirectory() + profile;
+}
+
+void FanCurveToolManager::saveProfile()
+{
+    if (isPlainFileName(m_currentProfile))
+        m_files.saveProfile(profilePath(m_currentProfile), FanCurveFile::profileDocument(*m_fanCurveModel));
 }
 
 void FanCurveToolManager::saveToolState()
 {
-    const QByteArray document = FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
-                                                                m_fanCurveModel->hardwarePresetName());
-    if (!writeFileAtomically(toolStatePath(), document))
-        qWarning() << "Fan curve tool state" << toolStatePath() << "could not be written";
+    m_files.saveToolState(toolStatePath(), FanCurveFile::toolStateDocument(m_fanCurveModel->hardwareMode(),
+                                                                           m_fanCurveModel->hardwarePresetName()));
+}
+
+void FanCurveToolManager::flushFiles()
+{
+    m_files.flush();
 }
 
 void FanCurveToolManager::setDevice(LumiskManager *device)
 {
+    if (m_upload && device != m_device)
+        m_upload->cancel();
     m_device = device;
     if (device)
         device->setFanCurveModel(m_fanCurveModel.data());
@@ -285,14 +361,9 @@ void FanCurveToolManager::preparePlatform()
     m_selectedDeviceIndex = m_fanCollections->setupFanCollections(isIxenLowEnd());
 }
 
-bool FanCurveToolManager::send(const QString &commandText)
-{
-    return m_device->sendCommand(commandText);
-}
-
 bool FanCurveToolManager::applySettings()
 {
-    if (!m_device)
+    if (!m_device || m_upload)
         return false;
     DeviceFanCurveModel *model = m_fanCurveModel.data();
     const int mode = model->currentMode();
@@ -300,76 +371,168 @@ bool FanCurveToolManager::applySettings()
         qWarning() << "No cooling mode chosen; nothing sent";
         return false;
     }
-    model->setHardwareStateChange(true);
 
-    const QString firmware = m_device->firmwareVersion();
+    auto upload = std::make_shared<Upload>();
+    upload->device = m_device;
+    upload->mode = mode;
+    upload->profile = m_currentProfile;
+    upload->firmware = m_device->firmwareVersion();
     // The same decision as the Lumisk manager's, which reads the mode back.
-    const bool hardwareSupport = m_device->isSupportHwProfile();
-    const bool custom = mode == DeviceFanCurveModel::CustomMode;
-
-    bool result = true;
-    if (!hardwareSupport || custom) {
-        result = sendSoftwareProfile();
-        qDebug() << "Send Fan Curve software profile" << (result ? "successfully" : "failed");
-        if (!result) {
-            // The controller runs what it ran before; the hardware mode and the active
-            // profile keep saying so.
-            model->setHardwareStateChange(false);
-            return false;
+    upload->setMode = m_device->isSupportHwProfile();
+    upload->curves = !upload->setMode || mode == DeviceFanCurveModel::CustomMode;
+    if (upload->curves) {
+        // The Velmora Lite drives no GPU fans: they get the neutral curve.
+        const bool velmoraLite = isIxenLowEnd();
+        for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
+            const bool neutral = velmoraLite && fan <= 2;
+            if (!neutral && !model->curveAt(fan)->isSendable()) {
+                qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; nothing is uploaded";
+                return false;
+            }
+            upload->curveCommands.append(model->curveCommandText(fan, neutral));
         }
-        syncToolState();
+        upload->commitCommand = FanCurveCommand::text(FanCurveCommand::commitBytes(
+            FanCurveCommand::commitFanMask(m_settings->systemValue()), m_settings->fanCurveCommitKey()));
     }
+    if (upload->setMode)
+        upload->modeCommand = model->modeCommandText();
 
-    if (hardwareSupport) {
-        const QString command = model->modeCommandText();
-        const bool modeSet = send(command);
-        result = result && modeSet;
-        m_pause(kModePause);
-        // A custom upload runs once committed and was recorded above, even when the
-        // mode command goes unanswered.
-        if (modeSet && !custom)
-            syncToolState();
-        else if (!custom)
-            model->setHardwareStateChange(false);
-        qDebug() << "Firmware Version:" << firmware << ", setFanCurveModeCommand =" << command
-                 << ", Result =" << result;
-        m_device->setModePendingFlag(true);
-        return custom ? true : result;
-    }
-
-    model->setHardwareStateChange(false);
-    return result;
+    m_upload = upload;
+    model->setHardwareStateChange(true);
+    emit applyingChanged();
+    m_uploadThread.post([this, upload] {
+        runUpload(upload);
+        upload->end();
+    });
+    return true;
 }
 
-bool FanCurveToolManager::sendSoftwareProfile()
+void FanCurveToolManager::pause(Upload &upload, int milliseconds) const
 {
-    // The Velmora Lite drives no GPU fans: they get the neutral curve.
-    const bool velmoraLite = isIxenLowEnd();
-    const auto neutral = [velmoraLite](int fan) { return velmoraLite && fan <= 2; };
-    for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
-        if (!neutral(fan) && !m_fanCurveModel->curveAt(fan)->isSendable()) {
-            qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; nothing is uploaded";
-            return false;
+    if (m_pause) {
+        m_pause(milliseconds);
+        return;
+    }
+    std::unique_lock<std::mutex> guard(upload.lock);
+    upload.changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&upload] { return upload.cancelled; });
+}
+
+void FanCurveToolManager::runUpload(const std::shared_ptr<Upload> &upload)
+{
+    const auto report = [this, &upload](UploadStep step, StepOutcome outcome) {
+        {
+            std::lock_guard<std::mutex> guard(upload->lock);
+            upload->reports.append({step, outcome});
         }
+        // The outcome crosses over under the lock; the queued call carries nothing.
+        QMetaObject::invokeMethod(this, "takeUploadReports", Qt::QueuedConnection);
+    };
+    const auto outcomeOf = [](bool succeeded) { return succeeded ? StepOutcome::Succeeded : StepOutcome::Failed; };
+
+    if (upload->curves) {
+        bool allSent = true;
+        for (const QString &command : qAsConst(upload->curveCommands)) {
+            const std::optional<bool> sent = upload->send(command);
+            if (!sent)
+                return report(UploadStep::Curves, StepOutcome::Cancelled);
+            allSent = *sent && allSent;
+            pause(*upload, kCurvePause);
+        }
+        // A curve the controller did not take suppresses the commit.
+        if (!allSent)
+            return report(UploadStep::Curves, StepOutcome::Failed);
+        const std::optional<bool> committed = upload->send(upload->commitCommand);
+        if (!committed)
+            return report(UploadStep::Curves, StepOutcome::Cancelled);
+        pause(*upload, kCommitPause);
+        report(UploadStep::Curves, outcomeOf(*committed));
+        if (!*committed)
+            return;
     }
-    bool allSent = true;
-    for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
-        allSent = send(m_fanCurveModel->curveCommandText(fan, neutral(fan))) && allSent;
-        m_pause(kCurvePause);
+    if (upload->setMode) {
+        const std::optional<bool> modeSet = upload->send(upload->modeCommand);
+        if (!modeSet)
+            return report(UploadStep::Mode, StepOutcome::Cancelled);
+        pause(*upload, kModePause);
+        report(UploadStep::Mode, outcomeOf(*modeSet));
     }
-    if (!allSent)
-        return false;
-    const QByteArray commit = FanCurveCommand::commitBytes(FanCurveCommand::commitFanMask(m_settings->systemValue()),
-                                                           m_settings->fanCurveCommitKey());
-    const bool committed = send(FanCurveCommand::text(commit));
-    m_pause(kCommitPause);
-    return committed;
+}
+
+void FanCurveToolManager::takeUploadReports()
+{
+    // An earlier call may have taken the reports and ended the upload.
+    const std::shared_ptr<Upload> upload = m_upload;
+    if (!upload)
+        return;
+    QVector<Upload::Report> reports;
+    {
+        std::lock_guard<std::mutex> guard(upload->lock);
+        reports.swap(upload->reports);
+    }
+    for (const Upload::Report &report : qAsConst(reports)) {
+        if (report.step == UploadStep::Curves)
+            curvesSent(*upload, report.outcome);
+        else
+            modeSent(*upload, report.outcome);
+    }
+}
+
+void FanCurveToolManager::curvesSent(const Upload &upload, StepOutcome outcome)
+{
+    const bool sent = outcome == StepOutcome::Succeeded;
+    qDebug() << "Send Fan Curve software profile"
+             << (sent ? "successfully" : outcome == StepOutcome::Failed ? "failed" : "cancelled");
+    if (!sent) {
+        // The controller runs what it ran before; the hardware mode and the active
+        // profile keep saying so.
+        m_fanCurveModel->setHardwareStateChange(false);
+        finishUpload(false);
+        return;
+    }
+    recordHardwareState(upload.mode, upload.profile);
+    if (!upload.setMode) {
+        m_fanCurveModel->setHardwareStateChange(false);
+        finishUpload(true);
+    }
+}
+
+void FanCurveToolManager::modeSent(const Upload &upload, StepOutcome outcome)
+{
+    const bool custom = upload.mode == DeviceFanCurveModel::CustomMode;
+    const bool modeSet = outcome == StepOutcome::Succeeded;
+    // A custom upload runs once committed and was recorded then, even when the mode
+    // command goes unanswered.
+    if (modeSet && !custom)
+        recordHardwareState(upload.mode, upload.profile);
+    else if (!custom)
+        m_fanCurveModel->setHardwareStateChange(false);
+    qDebug() << "Firmware Version:" << upload.firmware << ", setFanCurveModeCommand =" << upload.modeCommand
+             << ", Result =" << modeSet;
+    // The device reads the controller's mode back, which ends hardwareStateChange; a
+    // device detached meanwhile reads nothing back.
+    if (m_device && m_device == upload.device)
+        m_device->setModePendingFlag(true);
+    else
+        m_fanCurveModel->setHardwareStateChange(false);
+    finishUpload(custom || modeSet);
+}
+
+void FanCurveToolManager::finishUpload(bool result)
+{
+    m_upload.reset();
+    emit applyingChanged();
+    emit applySettingsFinished(result);
 }
 
 void FanCurveToolManager::syncToolState()
 {
+    recordHardwareState(m_fanCurveModel->currentMode(), m_currentProfile);
+}
+
+void FanCurveToolManager::recordHardwareState(int mode, const QString &profile)
+{
     DeviceFanCurveModel *model = m_fanCurveModel.data();
-    switch (model->currentMode()) {
+    switch (mode) {
     case DeviceFanCurveModel::QuietMode:
         model->setHardwareMode(DeviceFanCurveModel::QuietMode);
         break;
@@ -378,8 +541,8 @@ void FanCurveToolManager::syncToolState()
         break;
     default:
         model->setHardwareMode(DeviceFanCurveModel::CustomMode);
-        model->setHardwarePresetName(m_currentProfile);
-        m_currentProfileIndex = m_profiles.indexOf(m_currentProfile);
+        model->setHardwarePresetName(profile);
+        m_currentProfileIndex = m_profiles.indexOf(profile);
         emit currentProfileIndexChanged();
         break;
     }
@@ -400,7 +563,10 @@ bool FanCurveToolManager::resetProfile()
         return false;
     for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan)
         m_fanCurveModel->curveAt(fan)->resetCurvePoints(resetPoints(fan <= 2 ? 50 : 65));
-    const bool saved = saveProfile();
+    // The result tells whether the reset reached the file: this one save is waited for.
+    const bool saved = isPlainFileName(m_currentProfile)
+                       && m_files.saveProfileAndWait(profilePath(m_currentProfile),
+                                                     FanCurveFile::profileDocument(*m_fanCurveModel));
     refreshPointModel();
     return saved;
 }

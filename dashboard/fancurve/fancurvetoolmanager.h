@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fancurvefilewriter.h"
+#include "workerthread.h"
+
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -7,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class AppSettings;
 class CurvePointModel;
@@ -27,7 +31,18 @@ class LumiskManager;
 //   D/data/advances/<name>.xml                       custom profiles, seeded once from A/data/advances/
 //   D/fancurvetool.xml                               the mode and profile last applied
 //
-// Main thread only; applySettings blocks it for the pauses the controller needs.
+// Threads: everything QML sees here lives on the interface thread and changes only
+// there, which never waits for the controller, nor for the disk but in resetProfile().
+// - applySettings() checks and takes what an upload sends on the interface thread and
+//   returns; the commands and the pauses the controller needs run on a worker thread of
+//   the manager. Each step's outcome waits under the upload's lock (which
+//   ThreadSanitizer sees) until a queued call takes it back; `applying` is true until
+//   applySettingsFinished. setDevice() and the destructor cancel the upload: no
+//   command is sent once they return, they wait for a command in flight (one HID
+//   transaction), and the default pause ends at once.
+// - The profiles and the tool state are written by a FanCurveFileWriter on a second
+//   thread, so that a profile reset, which waits for its write, never waits behind an
+//   upload's pauses.
 class FanCurveToolManager : public QObject
 {
     Q_OBJECT
@@ -44,19 +59,20 @@ class FanCurveToolManager : public QObject
     Q_PROPERTY(QObject *ixenLEFanModelsCPUGroup READ ixenLEFanModelsCPUGroup CONSTANT)
     Q_PROPERTY(QObject *ixenLEFanModelsGPUGroup READ ixenLEFanModelsGPUGroup CONSTANT)
     Q_PROPERTY(bool isIxenLowEnd READ isIxenLowEnd NOTIFY isIxenLowEndChanged)
+    Q_PROPERTY(bool applying READ applying NOTIFY applyingChanged)
 public:
-    // Blocks the calling thread for the given number of milliseconds.
+    // Waits on the upload thread for the given number of milliseconds.
     using Pause = std::function<void(int milliseconds)>;
 
     static constexpr int kVelmoraLiteCode = 4;
 
     // Uses the settings store's data folder and platform code; the installed presets
-    // and seed profiles are looked up from applicationDirectory.
+    // and seed profiles are looked up from applicationDirectory. Without a pause the
+    // upload waits on its own cancellation, so that cancelling cuts a pause short.
     FanCurveToolManager(AppSettings *settings, const QString &applicationDirectory,
-                        Pause pause = defaultPause(), QObject *parent = nullptr);
+                        Pause pause = Pause(), QObject *parent = nullptr);
+    // Cancels an upload and writes the files still pending.
     ~FanCurveToolManager() override;
-
-    static Pause defaultPause();
 
     DeviceFanCurveModel *fanCurveModel() const { return m_fanCurveModel.data(); }
     CurvePointModel *pointModel() const { return m_pointModel; }
@@ -69,8 +85,14 @@ public:
     int currentProfileIndex() const { return m_currentProfileIndex; }
     QString lastActiveProfile() const;
     bool isIxenLowEnd() const;
+    bool applying() const { return m_upload != nullptr; }
 
+    // Starts sending the current mode (and, where needed, the curves) to the
+    // controller: false, with nothing changed, without a device, a valid mode or
+    // sendable curves, or while an upload runs. applySettingsFinished tells the result.
     Q_INVOKABLE bool applySettings();
+    // Resets the current profile's curves and waits for the profile's write: true when
+    // it was written.
     Q_INVOKABLE bool resetProfile();
     Q_INVOKABLE QVariant getBaseLine(int deviceIndex) const;
     Q_INVOKABLE QStringList fanLabels() const;
@@ -78,13 +100,16 @@ public:
     Q_INVOKABLE QObject *ixenLEFanModelsCPUGroup() const;
     Q_INVOKABLE QObject *ixenLEFanModelsGPUGroup() const;
 
-    // For the platform manager.
+    // For the platform manager. Cancels an upload to the previous device: once this
+    // returns, the previous device may be deleted.
     void setDevice(LumiskManager *device);
     // Fills the fan selector for the machine and selects its first fan, silently.
     void preparePlatform();
     // The controller reported its active mode.
     void applyHardwareMode(int mode);
     void syncToolState();
+    // Writes the pending files now and waits until they are written (shutdown, tests).
+    void flushFiles();
 
 signals:
     void selectedDeviceIndexChanged();
@@ -92,8 +117,21 @@ signals:
     void currentProfileIndexChanged();
     void lastActiveProfileChanged();
     void isIxenLowEndChanged();
+    void applyingChanged();
+    // The end of an upload started by applySettings: true when the controller took it.
+    void applySettingsFinished(bool result);
+    // A write of a custom profile (file name) ended; false when the file kept its old contents.
+    void profileSaved(const QString &profile, bool saved);
+
+private slots:
+    // Called queued by the upload thread after each step.
+    void takeUploadReports();
 
 private:
+    struct Upload;
+    enum class UploadStep { Curves, Mode };
+    enum class StepOutcome { Succeeded, Failed, Cancelled };
+
     QObject *pointModelObject() const;
     QObject *fanCollectionsObject() const;
 
@@ -107,10 +145,18 @@ private:
     void loadToolState();
     bool loadCurves();
     void refreshPointModel();
-    bool saveProfile();
+    QString profilePath(const QString &profile) const;
+    void saveProfile();
     void saveToolState();
-    bool sendSoftwareProfile();
-    bool send(const QString &commandText);
+    void recordHardwareState(int mode, const QString &profile);
+
+    // On the upload thread.
+    void runUpload(const std::shared_ptr<Upload> &upload);
+    void pause(Upload &upload, int milliseconds) const;
+    // Back on the interface thread, after each step.
+    void curvesSent(const Upload &upload, StepOutcome outcome);
+    void modeSent(const Upload &upload, StepOutcome outcome);
+    void finishUpload(bool result);
 
     AppSettings *const m_settings;
     const QString m_applicationDirectory;
@@ -127,8 +173,9 @@ private:
     FanModel *m_ixenLEFanModels = nullptr;
     FanModel *m_ixenLEFanModelsCPUGroup = nullptr;
     FanModel *m_ixenLEFanModelsGPUGroup = nullptr;
-    // The current profile could not be read completely: its file is kept aside
-    // before it is first written over.
-    bool m_currentProfileDamaged = false;
     bool m_curvesLoaded = false;
+    // The upload under way, null when none is.
+    std::shared_ptr<Upload> m_upload;
+    WorkerThread m_uploadThread;
+    FanCurveFileWriter m_files;
 };

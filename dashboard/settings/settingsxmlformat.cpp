@@ -52,8 +52,9 @@ bool writeEntries(QXmlStreamWriter &writer, const QSettings::SettingsMap &map)
     return true;
 }
 
-// Reads the children of the current element up to its end element.
-void readEntries(QXmlStreamReader &reader, QSettings::SettingsMap &map)
+// Reads the children of the current element up to its end element; depth counts the
+// groups around them.
+void readEntries(QXmlStreamReader &reader, QSettings::SettingsMap &map, int depth)
 {
     while (reader.readNextStartElement()) {
         const QString name = reader.attributes().value(kNameAttribute).toString();
@@ -61,8 +62,12 @@ void readEntries(QXmlStreamReader &reader, QSettings::SettingsMap &map)
         if (named && reader.name() == kValueElement) {
             map.insert(name, reader.readElementText());
         } else if (named && reader.name() == kGroupElement) {
+            if (depth == SettingsXmlFormat::kMaxGroupDepth) {
+                reader.raiseError(QStringLiteral("Settings groups nested too deeply"));
+                return;
+            }
             QSettings::SettingsMap group;
-            readEntries(reader, group);
+            readEntries(reader, group, depth + 1);
             map.insert(name, group);
         } else {
             reader.skipCurrentElement();
@@ -88,7 +93,7 @@ bool SettingsXmlFormat::read(QIODevice &device, QSettings::SettingsMap &map)
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == kRootElement) {
             foundRoot = true;
-            readEntries(reader, entries);
+            readEntries(reader, entries, 0);
         }
     }
     if (reader.hasError() || !foundRoot)

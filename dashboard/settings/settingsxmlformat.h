@@ -16,8 +16,13 @@ public:
     // Registered once per process under the file extension "xml", keys case-sensitive.
     static QSettings::Format format();
 
-    // False on any XML error, or when the document has no "settings" element: the file
-    // is then not a settings file of ours and must not be written over.
+    // Groups are read recursively: a file nesting them deeper than this is refused as
+    // unreadable rather than running the stack out. The program writes no groups at all.
+    static constexpr int kMaxGroupDepth = 32;
+
+    // False on any XML error, when groups nest deeper than kMaxGroupDepth, or when the
+    // document has no "settings" element: the file is then not a settings file of ours
+    // and must not be written over.
     static bool read(QIODevice &device, QSettings::SettingsMap &map);
     // False when a value cannot be turned into text.
     static bool write(QIODevice &device, const QSettings::SettingsMap &map);

@@ -4,8 +4,13 @@
 #include "fancollections.h"
 #include "fancurvemodel.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using Points = QVector<QPair<int, int>>;
 
@@ -32,6 +37,7 @@ private slots:
     void setPointRoundsIntoTheCurve();
     void getPointAndRoles();
     void pointModelSetDataLeavesTheCurve();
+    void pointModelSeenFromQml();
 
     void fanCollections_data();
     void fanCollections();
@@ -265,7 +271,7 @@ void TestFanCurveModel::pointModelFollowsTheCurve()
     QCOMPARE(points.rowCount(), 7);
     QCOMPARE(points.data(points.index(2), CurvePointModel::XValueRole), QVariant(60.0));
     QCOMPARE(points.data(points.index(2), CurvePointModel::YValueRole), QVariant(1500.0));
-    QCOMPARE(points.updateData().size(), 7);
+    QCOMPARE(points.points().size(), 7);
 
     // A fan that never got points shows none.
     points.loadFromCurve(QSharedPointer<FanCurveModel>::create(5));
@@ -342,6 +348,57 @@ void TestFanCurveModel::pointModelSetDataLeavesTheCurve()
     QVERIFY(!points.setData(points.index(9), 55.5, CurvePointModel::XValueRole));
     QCOMPARE(points.getPoint(1, QStringLiteral("xValue")), QVariant(55.5));
     QCOMPARE(fan->temperatures().at(1), 50);
+}
+
+void TestFanCurveModel::pointModelSeenFromQml()
+{
+    auto fan = QSharedPointer<FanCurveModel>::create(3);
+    fan->setRising(evenCurve());
+    fan->setFalling(evenCurve());
+    CurvePointModel points;
+    QQmlEngine engine;
+    QStringList warnings;
+    connect(&engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings << error.toString();
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("pointModel"), &points);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\n"
+                      "QtObject {\n"
+                      "    property int count: pointModel.count\n"
+                      "    property var third: pointModel.updateData.length > 2 ? pointModel.updateData[2].x : null\n"
+                      "    property string all: pointModel.updateData.map(function(p) { return p.x + ':' + p.y; }).join(' ')\n"
+                      "}\n",
+                      QUrl());
+    const std::unique_ptr<QObject> bindings(component.create());
+    QVERIFY2(bindings, qPrintable(component.errorString()));
+    const auto read = [&](const char *name) { return bindings->property(name); };
+
+    QCOMPARE(read("count").toInt(), 0);
+    QVERIFY(read("third").isNull());
+
+    points.loadFromCurve(fan);
+    QCOMPARE(read("count").toInt(), 7);
+    QCOMPARE(read("third").userType(), int(QMetaType::Double));
+    QCOMPARE(read("third").toDouble(), 60.0);
+    QCOMPARE(read("all").toString(), QStringLiteral("40:500 50:1000 60:1500 70:2000 80:2050 90:2080 95:2100"));
+
+    points.setPoint(2, 62.5, 1199.5);
+    QCOMPARE(read("third").toDouble(), 62.5);
+    QCOMPARE(read("all").toString(), QStringLiteral("40:500 50:1000 62.5:1199.5 70:2000 80:2050 90:2080 95:2100"));
+
+    points.addPoint(99, 2100);
+    QCOMPARE(read("count").toInt(), 8);
+    QVERIFY(read("all").toString().endsWith(QStringLiteral(" 95:2100 99:2100")));
+
+    // Reloading the curve drops the added row again.
+    points.loadFromCurve(fan);
+    QCOMPARE(read("count").toInt(), 7);
+    points.loadFromCurve(QSharedPointer<FanCurveModel>::create(5));
+    QCOMPARE(read("count").toInt(), 0);
+    QCOMPARE(read("all").toString(), QString());
+    QCOMPARE(warnings, QStringList());
 }
 
 void TestFanCurveModel::fanCollections_data()

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,9 +127,13 @@ void TestFanCurveSim::fansFollowTheUploadedCurves()
          hardwareProfiles ? "balanced" : "uploaded"},
         {DeviceFanCurveModel::CustomMode, dataDir + "/data/advances/Custom.xml", "uploaded"},
     };
+    QSignalSpy finished(&tool, &FanCurveToolManager::applySettingsFinished);
     for (const auto &step : steps) {
         model->setCurrentMode(step.mode);
+        finished.clear();
         QVERIFY(tool.applySettings());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
 
         DeviceFanCurveModel expected;
         QVERIFY(FanCurveFile::loadCurveFile(step.file, expected).complete);

@@ -16,11 +16,46 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 const QString kShipped = QStringLiteral(FANCURVE_DATA_DIR);
+constexpr int kTimeoutMs = 10000;
+
+// Holds the upload thread in a pause until the test opens it.
+class Gate
+{
+public:
+    void wait()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        ++m_waiting;
+        m_opened.wait(guard, [this] { return m_open; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    int waiting()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_waiting;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    int m_waiting = 0;
+    bool m_open = false;
+};
 
 QByteArray readAll(const QString &path)
 {
@@ -87,12 +122,20 @@ private slots:
     void toolStateAtStart();
     void curvesFollowModeAndProfile();
     void editsRewriteTheProfile();
+    void dragBurstWritesOnce();
+    void pendingSaveFollowsModeAndProfileChanges();
+    void destroyingRightAfterAnEditLosesNothing();
     void damagedProfileIsKeptAside();
     void profileNamesLeadingElsewhereAreRefused();
 
     void applySettings_data();
     void applySettings();
     void applyWithoutDeviceOrMode();
+    void uploadRunsOnItsOwnThread();
+    void uploadRecordsTheProfileItSent();
+    void detachingTheDeviceStopsTheUpload_data();
+    void detachingTheDeviceStopsTheUpload();
+    void detachingAndDestroyingDuringTheDefaultPause();
     void commitCarriesTheConfiguredKey_data();
     void commitCarriesTheConfiguredKey();
     void controllerGoneMidUpload_data();
@@ -103,6 +146,7 @@ private slots:
     void hardwareModeFromTheController();
 
     void resetProfile();
+    void resetRightAfterADragBackIsWritten();
     void baseLineAndLabels();
 
 private:
@@ -110,6 +154,9 @@ private:
     void startDevice();
     std::deque<std::string> velmoraCommands();
     quint64 velmoraCommandCount();
+    QVector<int> pauses();
+    // Runs on the upload thread in every pause, after the pause is recorded.
+    void setOnPause(std::function<void(int)> onPause);
     QString profilePath(const QString &name) const { return m_dataDir + QStringLiteral("/data/advances/") + name; }
     QString toolStatePath() const { return m_dataDir + QStringLiteral("/fancurvetool.xml"); }
 
@@ -119,6 +166,8 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<SimServer> m_server;
     std::unique_ptr<LumiskManager> m_device;
+    // The pauses run on the upload thread.
+    std::mutex m_pauseLock;
     QVector<int> m_pauses;
     std::function<void(int)> m_onPause;
 };
@@ -138,8 +187,11 @@ void TestFanCurveToolManager::init()
 
     m_settings = std::make_unique<AppSettings>(m_dataDir, root + QStringLiteral("/native.ini"));
     m_settings->setSystemValue(3);
-    m_pauses.clear();
-    m_onPause = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_pauseLock);
+        m_pauses.clear();
+        m_onPause = nullptr;
+    }
 
     m_server = std::make_unique<SimServer>(std::make_unique<SimMachine>(SimMachine::Kind::Velmora, 0),
                                            (root + QStringLiteral(".sock")).toStdString());
@@ -158,10 +210,27 @@ void TestFanCurveToolManager::cleanup()
 std::unique_ptr<FanCurveToolManager> TestFanCurveToolManager::makeTool()
 {
     return std::make_unique<FanCurveToolManager>(m_settings.get(), m_appDir, [this](int milliseconds) {
-        m_pauses.append(milliseconds);
-        if (m_onPause)
-            m_onPause(milliseconds);
+        std::function<void(int)> onPause;
+        {
+            std::lock_guard<std::mutex> guard(m_pauseLock);
+            m_pauses.append(milliseconds);
+            onPause = m_onPause;
+        }
+        if (onPause)
+            onPause(milliseconds);
     });
+}
+
+QVector<int> TestFanCurveToolManager::pauses()
+{
+    std::lock_guard<std::mutex> guard(m_pauseLock);
+    return m_pauses;
+}
+
+void TestFanCurveToolManager::setOnPause(std::function<void(int)> onPause)
+{
+    std::lock_guard<std::mutex> guard(m_pauseLock);
+    m_onPause = std::move(onPause);
 }
 
 void TestFanCurveToolManager::startDevice()
@@ -283,6 +352,7 @@ void TestFanCurveToolManager::curvesFollowModeAndProfile()
     QCOMPARE(model->curveAt(3)->rpms(), (QVector<int>{500, 600, 750, 950, 1250, 1700, 2100}));
     QCOMPARE(model->curveAt(0)->temperatures(), (QVector<int>{40, 50, 60, 70, 75, 80, 85}));
     // The mode change is recorded with the hardware mode the controller still runs.
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(1, QStringLiteral("BALANCED")));
 
     model->setCurrentMode(DeviceFanCurveModel::BalancedMode);
@@ -315,17 +385,95 @@ void TestFanCurveToolManager::editsRewriteTheProfile()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
     tool->setSelectedDeviceIndex(3);
     const QByteArray before = readAll(profilePath("Custom.xml"));
+    QSignalSpy saved(tool.get(), &FanCurveToolManager::profileSaved);
+    QSignalSpy rejected(tool->fanCurveModel()->curveAt(3).data(), &FanCurveModel::rejectNewTemp);
+
+    // Moves that leave the curves as the file has them write nothing: a refused one,
+    // and one to where the point already is.
+    tool->pointModel()->setPoint(2, 56, 1000);
+    tool->pointModel()->setPoint(2, 65, 1000);
+    tool->flushFiles();
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(readAll(profilePath("Custom.xml")), before);
 
     tool->pointModel()->setPoint(2, 66.6, 1111.5);
+    tool->flushFiles();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0), (QVariantList{QStringLiteral("Custom.xml"), true}));
     QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
-    QVERIFY(readAll(profilePath("Custom.xml")) != before);
 
-    // A refused move rewrites the file with the curve unchanged.
-    QSignalSpy rejected(tool->fanCurveModel()->curveAt(3).data(), &FanCurveModel::rejectNewTemp);
-    QVERIFY(QFile::remove(profilePath("Custom.xml")));
+    // Once written, a refused move writes nothing either.
     tool->pointModel()->setPoint(2, 56, 1000);
-    QCOMPARE(rejected.count(), 1);
-    QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
+    tool->flushFiles();
+    QCOMPARE(rejected.count(), 2);
+    QCOMPARE(saved.count(), 1);
+}
+
+void TestFanCurveToolManager::dragBurstWritesOnce()
+{
+    auto tool = makeTool();
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(3);
+    const QByteArray before = readAll(profilePath("Custom.xml"));
+    QSignalSpy saved(tool.get(), &FanCurveToolManager::profileSaved);
+
+    // Point 2 (65 °C, between 55 and 75) dragged up and back, once refused next to point 3.
+    for (const double x : {66.0, 68.0, 70.0, 73.0, 69.0, 67.4})
+        tool->pointModel()->setPoint(2, x, 1200);
+    QCOMPARE(readAll(profilePath("Custom.xml")), before);
+
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kTimeoutMs);
+    QCOMPARE(saved.at(0), (QVariantList{QStringLiteral("Custom.xml"), true}));
+    DeviceFanCurveModel written;
+    FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
+    QCOMPARE(written.curveAt(3)->temperatures(), (QVector<int>{45, 55, 67, 75, 85, 90, 95}));
+    QCOMPARE(written.curveAt(3)->rpms().at(2), 1200);
+    tool->flushFiles();
+    QCOMPARE(saved.count(), 1);
+}
+
+void TestFanCurveToolManager::pendingSaveFollowsModeAndProfileChanges()
+{
+    auto tool = makeTool();
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(3);
+    const QByteArray custom = readAll(profilePath("Custom.xml"));
+    const QByteArray night = readAll(profilePath("night.xml"));
+    const QVector<int> edited{30, 55, 65, 75, 85, 90, 95};
+
+    tool->pointModel()->setPoint(0, 30, 500);
+
+    // A mode round trip reloads the profile while its save still waits: the curves
+    // come from that save, not from the file it has not reached yet.
+    model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    model->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    QCOMPARE(readAll(profilePath("Custom.xml")), custom);
+    QCOMPARE(model->curveAt(3)->temperatures(), edited);
+
+    // Another profile takes over only after the save went to the profile it was made for.
+    tool->setCurrentProfile(QStringLiteral("night.xml"));
+    QCOMPARE(model->curveAt(3)->temperatures(), (QVector<int>{50, 58, 66, 74, 82, 90, 98}));
+    tool->setCurrentProfile(QStringLiteral("Custom.xml"));
+    QCOMPARE(model->curveAt(3)->temperatures(), edited);
+    tool->flushFiles();
+    QCOMPARE(curveTemperatures(profilePath("Custom.xml"), 3), edited);
+    QCOMPARE(readAll(profilePath("night.xml")), night);
+}
+
+void TestFanCurveToolManager::destroyingRightAfterAnEditLosesNothing()
+{
+    {
+        auto tool = makeTool();
+        tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+        tool->setSelectedDeviceIndex(4);
+        tool->pointModel()->setPoint(6, 99, 2000);
+    }
+    DeviceFanCurveModel written;
+    FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
+    QCOMPARE(written.curveAt(4)->temperatures().at(6), 99);
+    QCOMPARE(written.curveAt(4)->rpms().at(6), 2000);
 }
 
 void TestFanCurveToolManager::damagedProfileIsKeptAside()
@@ -342,12 +490,15 @@ void TestFanCurveToolManager::damagedProfileIsKeptAside()
 
     tool->setSelectedDeviceIndex(3);
     tool->pointModel()->setPoint(0, 30, 500);
+    tool->flushFiles();
     QCOMPARE(readAll(profilePath("night.xml.bad")), damaged);
     QCOMPARE(curveTemperatures(profilePath("night.xml"), 3), (QVector<int>{30, 50, 60, 70, 80, 90, 95}));
 
     // Once written whole, later saves replace it without another copy.
     QVERIFY(QFile::remove(profilePath("night.xml.bad")));
     tool->pointModel()->setPoint(0, 31, 500);
+    tool->flushFiles();
+    QCOMPARE(curveTemperatures(profilePath("night.xml"), 3), (QVector<int>{31, 50, 60, 70, 80, 90, 95}));
     QVERIFY(!QFile::exists(profilePath("night.xml.bad")));
     QCOMPARE(tool->profiles(), (QStringList{"Custom.xml", "night.xml"}));
 }
@@ -356,11 +507,13 @@ void TestFanCurveToolManager::profileNamesLeadingElsewhereAreRefused()
 {
     auto tool = makeTool();
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     tool->setCurrentProfile(QStringLiteral("../../fancurvetool.xml"));
     tool->setSelectedDeviceIndex(3);
     tool->pointModel()->setPoint(0, 20, 500);
     QVERIFY(!tool->resetProfile());
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QCOMPARE(QDir(m_dataDir + "/data/advances").entryList(QDir::Files), (QStringList{"Custom.xml", "night.xml"}));
 }
@@ -417,9 +570,16 @@ void TestFanCurveToolManager::applySettings()
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(mode);
     QSignalSpy stateChanged(model, &DeviceFanCurveModel::hardwareStateChanged);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
     const quint64 before = velmoraCommandCount();
 
     QVERIFY(tool->applySettings());
+    QVERIFY(tool->applying());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QVERIFY(!tool->applying());
+    QCOMPARE(applyingChanged.count(), 2);
 
     QCOMPARE(velmoraCommandCount() - before, quint64(commands.size()));
     const std::deque<std::string> log = velmoraCommands();
@@ -462,13 +622,14 @@ void TestFanCurveToolManager::applySettings()
 
     QCOMPARE(model->hardwareMode(), mode);
     QCOMPARE(tool->lastActiveProfile(), mode == 2 ? QStringLiteral("Custom.xml") : QStringLiteral("BALANCED"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(mode, tool->lastActiveProfile()));
     QCOMPARE(m_device->modePendingFlag(), pending);
     // The screens stay locked until the controller's mode is read back.
     QCOMPARE(model->hardwareStateChange(), pending);
     QVERIFY(stateChanged.count() >= 1);
     if (!pending)
-        QCOMPARE(m_pauses, (QVector<int>{100, 100, 100, 100, 100, 100, 500}));
+        QCOMPARE(pauses(), (QVector<int>{100, 100, 100, 100, 100, 100, 500}));
 }
 
 void TestFanCurveToolManager::applyWithoutDeviceOrMode()
@@ -476,6 +637,8 @@ void TestFanCurveToolManager::applyWithoutDeviceOrMode()
     QVERIFY(writeAll(toolStatePath(), "<FanCurveTool><LastActiveProfile>Custom.xml</LastActiveProfile></FanCurveTool>"));
     auto tool = makeTool();
     QCOMPARE(tool->fanCurveModel()->currentMode(), -1);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy stateChanged(tool->fanCurveModel(), &DeviceFanCurveModel::hardwareStateChanged);
     QVERIFY(!tool->applySettings());   // no device
 
     startDevice();
@@ -483,7 +646,166 @@ void TestFanCurveToolManager::applyWithoutDeviceOrMode()
     const quint64 before = velmoraCommandCount();
     QVERIFY(!tool->applySettings());   // no mode chosen
     QCOMPARE(velmoraCommandCount(), before);
-    QVERIFY(!tool->fanCurveModel()->hardwareStateChange());
+    QCOMPARE(applyingChanged.count(), 0);
+    QCOMPARE(stateChanged.count(), 0);
+}
+
+void TestFanCurveToolManager::uploadRunsOnItsOwnThread()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    Gate gate;
+    std::atomic<QThread *> pauseThread{nullptr};
+    auto tool = makeTool();
+    setOnPause([this, &gate, &pauseThread](int) {
+        pauseThread = QThread::currentThread();
+        if (pauses().size() == 1)
+            gate.wait();
+    });
+    tool->setDevice(m_device.get());
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    QSignalSpy applyingChanged(tool.get(), &FanCurveToolManager::applyingChanged);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+
+    QVERIFY(tool->applySettings());
+    // The upload is held in the pause after its first curve while the interface thread goes on.
+    QVERIFY(velmoraCommandCount() - before <= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+    QCOMPARE(velmoraCommandCount() - before, quint64(1));
+    QVERIFY(pauseThread.load() != QThread::currentThread());
+    QVERIFY(tool->applying());
+    QVERIFY(model->hardwareStateChange());
+    QCOMPARE(applyingChanged.count(), 1);
+    QCOMPARE(finished.count(), 0);
+
+    // A second upload is refused while one runs, and sends nothing.
+    QVERIFY(!tool->applySettings());
+    QCOMPARE(velmoraCommandCount() - before, quint64(1));
+
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(velmoraCommandCount() - before, quint64(7));
+    QVERIFY(!tool->applying());
+    QCOMPARE(applyingChanged.count(), 2);
+    QVERIFY(!model->hardwareStateChange());
+    QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::QuietMode));
+}
+
+void TestFanCurveToolManager::uploadRecordsTheProfileItSent()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    Gate gate;
+    auto tool = makeTool();
+    setOnPause([&gate](int) { gate.wait(); });
+    tool->setDevice(m_device.get());
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+
+    // The editor moves on to another profile while Custom.xml is being uploaded.
+    tool->setCurrentProfile(QStringLiteral("night.xml"));
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(tool->lastActiveProfile(), QStringLiteral("Custom.xml"));
+    QCOMPARE(tool->currentProfileIndex(), 0);
+    QCOMPARE(tool->currentProfile(), QStringLiteral("night.xml"));
+    tool->flushFiles();
+    QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("Custom.xml")));
+}
+
+void TestFanCurveToolManager::detachingTheDeviceStopsTheUpload_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("heldPause");      // the upload is held in the first pause of this length
+    QTest::addColumn<int>("sent");           // commands the controller got
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("hardwareMode");
+
+    QTest::newRow("in a curve pause") << "0.5.9" << 0 << 100 << 1 << false << 1;
+    // The committed custom curves run: only the set-mode command is left out.
+    QTest::newRow("after the commit") << "0.6.2" << 2 << 500 << 7 << true << 2;
+}
+
+void TestFanCurveToolManager::detachingTheDeviceStopsTheUpload()
+{
+    QFETCH(QString, firmware);
+    QFETCH(int, mode);
+    QFETCH(int, heldPause);
+    QFETCH(int, sent);
+    QFETCH(bool, result);
+    QFETCH(int, hardwareMode);
+
+    m_server->control("firmware velmora " + firmware.toStdString());
+    startDevice();
+    Gate gate;
+    auto tool = makeTool();
+    setOnPause([&gate, heldPause](int milliseconds) {
+        if (milliseconds == heldPause)
+            gate.wait();
+    });
+    tool->setDevice(m_device.get());
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(mode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kTimeoutMs);
+
+    tool->setDevice(nullptr);
+    // As the platform manager does at shutdown.
+    m_device.reset();
+    gate.open();
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), result);
+    QCOMPARE(velmoraCommandCount() - before, quint64(sent));
+    QVERIFY(!tool->applying());
+    // Nobody reads the controller's mode back: the screens are unlocked.
+    QVERIFY(!model->hardwareStateChange());
+    QCOMPARE(model->hardwareMode(), hardwareMode);
+
+    // With a device again, uploads start again.
+    startDevice();
+    tool->setDevice(m_device.get());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kTimeoutMs);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
+}
+
+void TestFanCurveToolManager::detachingAndDestroyingDuringTheDefaultPause()
+{
+    m_server->control("firmware velmora 0.5.9");
+    startDevice();
+    // The default pause waits for real, on the upload's cancellation.
+    auto tool = std::make_unique<FanCurveToolManager>(m_settings.get(), m_appDir);
+    tool->setDevice(m_device.get());
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    const quint64 before = velmoraCommandCount();
+
+    QVERIFY(tool->applySettings());
+    QTRY_VERIFY_WITH_TIMEOUT(velmoraCommandCount() > before, kTimeoutMs);
+    tool->setDevice(nullptr);
+    const quint64 detached = velmoraCommandCount();
+    m_device.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(velmoraCommandCount(), detached);
+
+    // Destroyed during an upload, the tool has let go of the device when its destructor
+    // returns (ThreadSanitizer reports a use of the deleted device).
+    startDevice();
+    tool->setDevice(m_device.get());
+    QVERIFY(tool->applySettings());
+    QTRY_VERIFY_WITH_TIMEOUT(velmoraCommandCount() > detached, kTimeoutMs);
+    tool.reset();
+    m_device.reset();
 }
 
 void TestFanCurveToolManager::commitCarriesTheConfiguredKey_data()
@@ -515,7 +837,9 @@ void TestFanCurveToolManager::commitCarriesTheConfiguredKey()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::QuietMode);
 
     // The controller refuses a wrong key, but answers: only its log tells what was sent.
-    tool->applySettings();
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
     QCOMPARE(QString::fromStdString(velmoraCommands().back()), commit);
 }
 
@@ -539,18 +863,24 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
 
     m_server->control("firmware velmora " + firmware.toStdString());
     startDevice();
+    std::atomic<bool> faultInjected{false};
     auto tool = makeTool();
     tool->setDevice(m_device.get());
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(mode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     // The controller goes away after the second curve.
-    m_onPause = [this, fault](int) {
-        if (m_pauses.size() == 2)
-            QCOMPARE(QString::fromStdString(m_server->control(fault.toStdString())), QStringLiteral("ok"));
-    };
+    setOnPause([this, fault, &faultInjected](int) {
+        if (pauses().size() == 2)
+            faultInjected = m_server->control(fault.toStdString()) == "ok";
+    });
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
-    QVERIFY(!tool->applySettings());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(faultInjected);
 
     const int commits = m_server->withMachine([](SimMachine &m) {
         int count = 0;
@@ -559,10 +889,11 @@ void TestFanCurveToolManager::controllerGoneMidUpload()
         return count;
     });
     QCOMPARE(commits, 0);
-    QVERIFY(!m_pauses.contains(500));
+    QVERIFY(!pauses().contains(500));
     // Nothing claims that the upload took place.
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
     QCOMPARE(tool->lastActiveProfile(), QStringLiteral("BALANCED"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QVERIFY(!model->hardwareStateChange());
     QVERIFY(!m_device->modePendingFlag());
@@ -590,6 +921,8 @@ void TestFanCurveToolManager::unsendableCurveIsNotUploaded()
 
     QVERIFY(!tool->applySettings());
 
+    QVERIFY(!tool->applying());
+    QVERIFY(!model->hardwareStateChange());
     QCOMPARE(velmoraCommandCount() - before, quint64(0));
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
 }
@@ -600,13 +933,17 @@ void TestFanCurveToolManager::customModeAnswerLostAfterCommitStillCounts()
     auto tool = makeTool();
     tool->setDevice(m_device.get());
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
-    m_onPause = [this](int milliseconds) {
+    setOnPause([this](int milliseconds) {
         if (milliseconds == 500)
             m_server->control("unplug velmora");
-    };
+    });
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
     QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(tool->fanCurveModel()->hardwareMode(), int(DeviceFanCurveModel::CustomMode));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("Custom.xml")));
 }
 
@@ -617,11 +954,16 @@ void TestFanCurveToolManager::failedModeCommand()
     tool->setDevice(m_device.get());
     DeviceFanCurveModel *model = tool->fanCurveModel();
     model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    tool->flushFiles();
     const QByteArray toolState = readAll(toolStatePath());
     m_server->control("unplug velmora");
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
 
-    QVERIFY(!tool->applySettings());
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(model->hardwareMode(), int(DeviceFanCurveModel::BalancedMode));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), toolState);
     QVERIFY(!model->hardwareStateChange());
     // The controller's mode is read back once it answers again.
@@ -648,6 +990,7 @@ void TestFanCurveToolManager::hardwareModeFromTheController()
     QCOMPARE(indexChanged.count(), 1);
     QCOMPARE(tool->currentProfileIndex(), 1);
     QCOMPARE(tool->lastActiveProfile(), QStringLiteral("night.xml"));
+    tool->flushFiles();
     QCOMPARE(readAll(toolStatePath()), FanCurveFile::toolStateDocument(2, QStringLiteral("night.xml")));
 
     auto restarted = makeTool();
@@ -663,10 +1006,16 @@ void TestFanCurveToolManager::resetProfile()
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
     tool->setSelectedDeviceIndex(4);
     const quint64 before = velmoraCommandCount();
+    // An edit still waiting to be saved is not written over the reset.
+    tool->pointModel()->setPoint(6, 99, 2000);
 
     QVERIFY(tool->resetProfile());
 
     QCOMPARE(velmoraCommandCount(), before);
+    // Written when the reset returns, and still so once every pending save is written.
+    const QByteArray reset = readAll(profilePath("Custom.xml"));
+    tool->flushFiles();
+    QCOMPARE(readAll(profilePath("Custom.xml")), reset);
     DeviceFanCurveModel written;
     FanCurveFile::loadCurveFile(profilePath("Custom.xml"), written);
     for (int fan = 0; fan < 6; ++fan) {
@@ -678,6 +1027,23 @@ void TestFanCurveToolManager::resetProfile()
     }
     QCOMPARE(tool->pointModel()->getPoint(0, QStringLiteral("xValue")), QVariant(65.0));
     QCOMPARE(tool->pointModel()->getPoint(0, QStringLiteral("yValue")), QVariant(2100.0));
+}
+
+void TestFanCurveToolManager::resetRightAfterADragBackIsWritten()
+{
+    auto tool = makeTool();
+    tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
+    tool->setSelectedDeviceIndex(4);
+    QVERIFY(tool->resetProfile());
+    const QByteArray reset = readAll(profilePath("Custom.xml"));
+    tool->pointModel()->setPoint(6, 99, 2000);
+    tool->flushFiles();
+    QVERIFY(readAll(profilePath("Custom.xml")) != reset);
+
+    // Dragged back to where the reset puts it, and reset before that save is written.
+    tool->pointModel()->setPoint(6, 95, 2100);
+    QVERIFY(tool->resetProfile());
+    QCOMPARE(readAll(profilePath("Custom.xml")), reset);
 }
 
 void TestFanCurveToolManager::baseLineAndLabels()

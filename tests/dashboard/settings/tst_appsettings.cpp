@@ -265,6 +265,11 @@ void TestAppSettings::unreadableFileIsMovedAsideBeforeSaving_data()
     QTest::newRow("truncated") << full.left(full.size() - 30);
     QTest::newRow("not XML") << QByteArray("[General]\nUsbDebugger=true\n");
     QTest::newRow("no settings element") << QByteArray("<?xml version=\"1.0\"?><other/>");
+    // Refused before its depth runs the stack out, like any other unreadable file.
+    QTest::newRow("groups nested 100,000 deep")
+        << settingsDocument(value("SoftwareUpdate/SystemValue", "4") + value("UsbDebugger", "true")
+                            + value("CPU_OverHeating", "85") + QByteArray("<group name=\"g\">").repeated(100000)
+                            + QByteArray("</group>").repeated(100000));
 }
 
 void TestAppSettings::unreadableFileIsMovedAsideBeforeSaving()

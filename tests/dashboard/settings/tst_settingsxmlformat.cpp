@@ -23,6 +23,13 @@ QByteArray document(const QByteArray &body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n" + body + "</settings>\n";
 }
 
+// A value inside groups nested depth deep, each group named "g".
+QByteArray nestedGroups(int depth)
+{
+    return "<settings>" + QByteArray("<group name=\"g\">").repeated(depth) + "<value name=\"v\">x</value>"
+           + QByteArray("</group>").repeated(depth) + "</settings>";
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -43,6 +50,8 @@ private slots:
     void readsValuesAndGroups();
     void unreadableDocumentsFail_data();
     void unreadableDocumentsFail();
+    void groupNestingIsCapped_data();
+    void groupNestingIsCapped();
     void worksThroughQSettings();
     void failedWriteLeavesTheOldFileWhole();
 };
@@ -145,6 +154,38 @@ void TestSettingsXmlFormat::unreadableDocumentsFail()
     QSettings::SettingsMap map = {{QStringLiteral("untouched"), 1}};
     QVERIFY(!SettingsXmlFormat::read(buffer, map));
     QCOMPARE(map.keys(), QStringList{QStringLiteral("untouched")});
+}
+
+void TestSettingsXmlFormat::groupNestingIsCapped_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("readable");
+
+    QTest::newRow("one group") << 1 << true;
+    QTest::newRow("at the cap") << SettingsXmlFormat::kMaxGroupDepth << true;
+    QTest::newRow("one deeper than the cap") << SettingsXmlFormat::kMaxGroupDepth + 1 << false;
+    // Deep enough to run the stack out if read without the cap.
+    QTest::newRow("100,000 levels") << 100000 << false;
+}
+
+void TestSettingsXmlFormat::groupNestingIsCapped()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, readable);
+
+    QByteArray text = nestedGroups(depth);
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    QSettings::SettingsMap map = {{QStringLiteral("untouched"), 1}};
+    QCOMPARE(SettingsXmlFormat::read(buffer, map), readable);
+    if (!readable) {
+        QCOMPARE(map.keys(), QStringList{QStringLiteral("untouched")});
+        return;
+    }
+    QVariant level = map;
+    for (int i = 0; i < depth; ++i)
+        level = level.toMap().value(QStringLiteral("g"));
+    QCOMPARE(level.toMap(), (QVariantMap{{QStringLiteral("v"), QStringLiteral("x")}}));
 }
 
 void TestSettingsXmlFormat::worksThroughQSettings()
