@@ -104,9 +104,6 @@ FanCurveFileWriter::FanCurveFileWriter(QObject *parent)
 FanCurveFileWriter::~FanCurveFileWriter()
 {
     submitPending();
-    // The thread is left idle before it is stopped: stop() hands its last job over
-    // through Qt's event queue, whose order ThreadSanitizer sees only into a sleeping thread.
-    waitUntilWritten();
     m_thread.stop();
 }
 

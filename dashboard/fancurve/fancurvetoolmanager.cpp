@@ -69,11 +69,9 @@ struct FanCurveToolManager::Upload {
     // Held while a command is sent, so that cancel() returns only after the command in
     // flight; it also guards the fields below.
     std::mutex lock;
-    // Announces cancelled and ended.
+    // Ends the default pause when the upload is cancelled.
     std::condition_variable changed;
     bool cancelled = false;
-    // The upload thread is done with this upload.
-    bool ended = false;
     // Step outcomes not yet taken by the interface thread.
     QVector<Report> reports;
 
@@ -84,21 +82,6 @@ struct FanCurveToolManager::Upload {
             cancelled = true;
         }
         changed.notify_all();
-    }
-
-    void end()
-    {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            ended = true;
-        }
-        changed.notify_all();
-    }
-
-    void waitUntilEnded()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return ended; });
     }
 
     // Nothing when the upload was cancelled first; otherwise whether the controller answered.
@@ -152,12 +135,9 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
 
 FanCurveToolManager::~FanCurveToolManager()
 {
-    if (m_upload) {
+    // A command in flight ends; the rest of the upload is dropped.
+    if (m_upload)
         m_upload->cancel();
-        // The thread is left idle before it is stopped: stop() hands its last job over
-        // through Qt's event queue, whose order ThreadSanitizer sees only into a sleeping thread.
-        m_upload->waitUntilEnded();
-    }
     m_uploadThread.stop();
 }
 
@@ -400,10 +380,7 @@ bool FanCurveToolManager::applySettings()
     m_upload = upload;
     model->setHardwareStateChange(true);
     emit applyingChanged();
-    m_uploadThread.post([this, upload] {
-        runUpload(upload);
-        upload->end();
-    });
+    m_uploadThread.post([this, upload] { runUpload(upload); });
     return true;
 }
 

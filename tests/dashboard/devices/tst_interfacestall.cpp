@@ -80,10 +80,13 @@ void tst_InterfaceStall::stalledLightingControllerNeverHoldsTheInterface()
     QSignalSpy uploaded(tool, &FanCurveToolManager::applySettingsFinished);
     tool->fanCurveModel()->setCurrentMode(DeviceFanCurveModel::CustomMode);
     QVERIFY(tool->applySettings());
+    // Its commands compete for the transport lock with the stalled controller's, so the
+    // upload may well fail: what counts here is that the interface does not wait for it.
     QVERIFY(uploaded.wait(kDeadlineMs));
-    QVERIFY(uploaded.at(0).at(0).toBool());
     const qint64 uploadStall = heartbeat.takeLongest();
-    figures << QStringLiteral("custom curve upload %1 ms").arg(uploadStall);
+    figures << QStringLiteral("custom curve upload %1 ms (%2)")
+                   .arg(uploadStall)
+                   .arg(uploaded.at(0).at(0).toBool() ? QStringLiteral("sent") : QStringLiteral("failed"));
 
     // An overheating CPU: the warning pattern, then its end, through the stalled controller.
     emit rig.models.cpu.overHeat(DeviceType::CpuCooler);
