@@ -127,7 +127,6 @@ public:
     // Identifies the machine on the device thread, then applies the result, sets the
     // thresholds and enters InitialState here; startFinished() tells it is done.
     void start();
-    bool isStarting() const { return m_starting; }
     void shutdown();
 
     // For the state machine.
