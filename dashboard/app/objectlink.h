@@ -64,6 +64,15 @@ public:
         return m_object ? f(m_object) : fallback;
     }
 
+    // The same for a call whose result is not needed.
+    template <typename F>
+    void with(F f) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_object)
+            f(m_object);
+    }
+
 private:
     mutable std::mutex m_lock;
     T *m_object = nullptr;

@@ -110,7 +110,7 @@ void LightingManager::initLighting()
         m_model.post([](LightingModel *model) { model->applyLightingReply(); });
     }
 
-    m_model.with([](LightingModel *model) { model->buildCommand(); return true; }, false);
+    m_model.with([](LightingModel *model) { model->buildCommand(); });
     if (!sendPending().isEmpty()) {
         m_model.post([](LightingModel *model) {
             model->setDetected(true);
@@ -155,7 +155,7 @@ QString LightingManager::sendPending()
     const QString command = pendingCommand();
     const QString reply = sendLightingCommand(productId(), command);
     // Cleared in one step with the comparison, so a change the user makes meanwhile stays pending.
-    m_model.with([&command](LightingModel *model) { return model->clearPendingCommand(command); }, false);
+    m_model.with([&command](LightingModel *model) { model->clearPendingCommand(command); });
     return reply;
 }
 
@@ -182,6 +182,6 @@ bool LightingManager::stopEmergency(const QString &command)
 {
     qDebug().noquote() << "Stop EmergencyManager data =" << command;
     const bool answered = !sendLightingCommand(productId(), command).isEmpty();
-    m_model.with([](LightingModel *model) { model->buildCommand(); return true; }, false);
+    m_model.with([](LightingModel *model) { model->buildCommand(); });
     return answered;
 }

@@ -143,27 +143,29 @@ MachineIdentity::LightingAnswer ZephManager::askLightingController() const
         [this](const QString &productId) { return queryLightingController(productId); });
 }
 
-void ZephManager::applyLightingAnswer(const MachineIdentity::LightingAnswer &answer)
+bool ZephManager::takeLightingAnswer(const MachineIdentity::LightingAnswer &answer)
 {
     m_lightingReply = answer.reply;
     if (answer.productId.isEmpty())
-        return;
+        return false;
     m_lightingProductId = answer.productId;
-    m_lightingFirmwareVersion = MachineIdentity::lightingFirmwareVersion(answer.reply);
+    return true;
 }
 
 bool ZephManager::probeLightingController()
 {
-    const MachineIdentity::LightingAnswer answer = askLightingController();
-    m_lightingReply = answer.reply;
-    if (!answer.productId.isEmpty())
-        m_lightingProductId = answer.productId;
-    return !answer.productId.isEmpty();
+    return takeLightingAnswer(askLightingController());
 }
 
 void ZephManager::readLightingFirmwareVersion()
 {
-    applyLightingAnswer(askLightingController());
+    takeFirmwareAnswer(askLightingController());
+}
+
+void ZephManager::takeFirmwareAnswer(const MachineIdentity::LightingAnswer &answer)
+{
+    if (takeLightingAnswer(answer))
+        m_lightingFirmwareVersion = MachineIdentity::lightingFirmwareVersion(answer.reply);
 }
 
 void ZephManager::setModels(LightingModel *lightingModel, CoolerModel *cpuCoolerModel, CoolerModel *gpuCoolerModel)
@@ -257,7 +259,7 @@ void ZephManager::applyIdentification(const Identification &identification)
 {
     m_isSupported = false;
     applyDetection(identification.first);
-    applyLightingAnswer(identification.lighting);
+    takeFirmwareAnswer(identification.lighting);
 
     int code = m_settings->systemValue();
     if (identification.detectedAgain) {
@@ -273,12 +275,7 @@ void ZephManager::applyIdentification(const Identification &identification)
     setIsVelmora(code == Velmora || code == VelmoraLite);
 
     if (code != Unsupported) {
-        if (identification.askedLightingAgain) {
-            m_lightingReply = identification.lightingAgain.reply;
-            if (!identification.lightingAgain.productId.isEmpty())
-                m_lightingProductId = identification.lightingAgain.productId;
-        }
-        if (!identification.askedLightingAgain || identification.lightingAgain.productId.isEmpty()) {
+        if (!identification.askedLightingAgain || !takeLightingAnswer(identification.lightingAgain)) {
             m_isSupported = true;
             setIsHwConnected(true);
             return;

@@ -224,7 +224,10 @@ private:
                                    const QVersionNumber &lightingFirmware) const;
     void applyIdentification(const Identification &identification);
     void applyDetection(const MachineIdentity::Detection &detection);
-    void applyLightingAnswer(const MachineIdentity::LightingAnswer &answer);
+    // Keeps the reply and, when a variant answered, its product id; true when one did.
+    bool takeLightingAnswer(const MachineIdentity::LightingAnswer &answer);
+    // The same, and the firmware version of the answer.
+    void takeFirmwareAnswer(const MachineIdentity::LightingAnswer &answer);
     void finishStart(const Identification &identification);
     void onFirmwareVersionChanged();
     void addDevice(const QString &name, const QString &id);
