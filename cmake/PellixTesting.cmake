@@ -1,17 +1,25 @@
-# pellix_add_qtest(<name> SOURCES ... [LIBS ...] [SIM] [TSAN] [ENVIRONMENT ...] [TIMEOUT s])
+# pellix_add_qtest(<name> SOURCES ... [LIBS ...] [SIM] [TSAN] [XVFB] [ENVIRONMENT ...] [TIMEOUT s])
 #
 # One QtTest executable per test file, registered with ctest under the same name.
 # SIM:  the test talks to the virtual machine, so the drop-in hidapi library is
 #       loaded in place of the system one and the simulator programs are findable.
 # TSAN: the test exercises threads; it is also run in the ThreadSanitizer build.
+# XVFB: the test needs a real X display; it runs on an Xvfb server of its own, never
+#       skipped, whether or not the machine has a display.
 function(pellix_add_qtest name)
-  cmake_parse_arguments(T "SIM;TSAN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SIM;TSAN;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
 
-  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
   set(labels "")
+  if(T_XVFB)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb-test $<TARGET_FILE:${name}>)
+    set(env ${T_ENVIRONMENT})
+    list(APPEND labels xvfb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
+  endif()
   if(T_SIM)
     # Linked against Debian's hidapi as the product is; LD_LIBRARY_PATH swaps in the drop-in.
     target_link_libraries(${name} PRIVATE pellix::simserver)

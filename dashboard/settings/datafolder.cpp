@@ -3,12 +3,17 @@
 #include <QDir>
 #include <QtGlobal>
 
-QString dashboardDataFolder()
+QString appDataFolder()
 {
     QString base = qEnvironmentVariable("AppData");
     if (base.isEmpty())
         base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty())
         base = QDir::home().filePath(QStringLiteral(".local/share"));
-    return QDir(base).filePath(QStringLiteral("Vorlant/Pellix Dashboard"));
+    return base;
+}
+
+QString dashboardDataFolder()
+{
+    return QDir(appDataFolder()).filePath(QStringLiteral("Vorlant/Pellix Dashboard"));
 }
