@@ -1,0 +1,265 @@
+// The resources of dashboard_assets: every picture, font and licence text the scene names,
+// loadable as the scene and the shell load them. The test never calls Q_INIT_RESOURCE:
+// linking the OBJECT library must be enough to register them.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QRawFont>
+#include <QSvgRenderer>
+#include <QtTest>
+
+namespace {
+const QString kLogo = QStringLiteral(":/asset/logoicon/logo.svg");
+const QString kCursor = QStringLiteral(":/asset/Hand_Icon.svg");
+const QString kTrayIcon = QStringLiteral(":/asset/logoicon/Vorlant_ZEPH_Icon_64x64.ico");
+
+QByteArray resourceData(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage renderedSvg(const QString &path, int size)
+{
+    QSvgRenderer renderer(path);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+struct PixelCounts {
+    int opaque = 0;      // alpha of at least 3/4
+    int light = 0;       // opaque and each channel at least 0xE0
+    int dark = 0;        // opaque and each channel at most 0x40
+    int tinted = 0;      // visible (alpha of at least 1/4) but not white
+};
+
+PixelCounts countPixels(const QImage &image)
+{
+    PixelCounts counts;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            const int lowest = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
+            const int highest = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
+            if (qAlpha(pixel) >= 0x40 && lowest < 0xF0)
+                ++counts.tinted;
+            if (qAlpha(pixel) < 0xC0)
+                continue;
+            ++counts.opaque;
+            if (lowest >= 0xE0)
+                ++counts.light;
+            if (highest <= 0x40)
+                ++counts.dark;
+        }
+    }
+    return counts;
+}
+}
+
+class TestAssets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyResourceIsThere();
+    void whiteIcons_data();
+    void whiteIcons();
+    void drawings_data();
+    void drawings();
+    void cursorReadsOnLightAndDark();
+    void trayIconHasFourSizes();
+    void fonts_data();
+    void fonts();
+    void licences_data();
+    void licences();
+};
+
+void TestAssets::everyResourceIsThere()
+{
+    const QStringList expected = {
+        ":/asset/Help_icon.svg", ":/asset/Icon_Fan.svg", ":/asset/Icon_Temp.svg",
+        ":/asset/DropDownIcon.svg", ":/asset/HideIcon.svg", ":/asset/Hand_Icon.svg",
+        ":/asset/settings.png", ":/asset/minimize_icon.png", ":/asset/close_icon.png",
+        ":/asset/Tabler-Icons-LICENSE.txt", kLogo, kTrayIcon,
+        ":/font/Saira-Bold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
+    };
+    QStringList found;
+    for (const QString &folder : {QStringLiteral(":/asset"), QStringLiteral(":/font")}) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+    }
+    found.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    QCOMPARE(found, sortedExpected);
+}
+
+// Icons recoloured white at build time: nothing of Qt SVG's black currentColor is left.
+// SVGs are checked as drawn at 48 pixels; PNGs are rendered at least twice their display size.
+void TestAssets::whiteIcons_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("displaySize");
+
+    QTest::newRow("help") << ":/asset/Help_icon.svg" << 20;
+    QTest::newRow("thermometer") << ":/asset/Icon_Temp.svg" << 20;
+    QTest::newRow("fan") << ":/asset/Icon_Fan.svg" << 20;
+    QTest::newRow("show all") << ":/asset/DropDownIcon.svg" << 16;
+    QTest::newRow("hide all") << ":/asset/HideIcon.svg" << 16;
+    QTest::newRow("settings") << ":/asset/settings.png" << 20;
+    QTest::newRow("minimise") << ":/asset/minimize_icon.png" << 20;
+    QTest::newRow("close") << ":/asset/close_icon.png" << 20;
+}
+
+void TestAssets::whiteIcons()
+{
+    QFETCH(QString, path);
+    QFETCH(int, displaySize);
+
+    QImage image;
+    if (path.endsWith(".svg")) {
+        const QByteArray text = resourceData(path);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!text.contains("currentColor"), "currentColor left in the SVG");
+        QVERIFY(QSvgRenderer(path).isValid());
+        image = renderedSvg(path, 48);
+    } else {
+        image = QImage(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), image.height());
+        QVERIFY2(image.width() >= 2 * displaySize, "PNG not rendered for high-DPI screens");
+        QVERIFY(image.hasAlphaChannel());
+    }
+
+    const PixelCounts counts = countPixels(image);
+    QVERIFY2(counts.opaque > image.width(), "the icon draws (almost) nothing");
+    QCOMPARE(counts.tinted, 0);
+    QCOMPARE(counts.light, counts.opaque);
+}
+
+// Our own drawings: valid, drawn at their display size, square.
+void TestAssets::drawings_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("displaySize");
+
+    QTest::newRow("cursor") << kCursor << 32;
+    QTest::newRow("logo") << kLogo << 31;
+}
+
+void TestAssets::drawings()
+{
+    QFETCH(QString, path);
+    QFETCH(int, displaySize);
+
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize().width(), renderer.defaultSize().height());
+    QVERIFY(!resourceData(path).contains("currentColor"));
+
+    // Loaded as the shell loads it (CursorProvider, Part 1.3: a pixmap from the resource).
+    QPixmap pixmap(path);
+    QVERIFY(!pixmap.isNull());
+    const QImage image = renderedSvg(path, displaySize);
+    const PixelCounts counts = countPixels(image);
+    QVERIFY2(counts.opaque > displaySize * displaySize / 5, "drawing covers too little of its square");
+    QVERIFY2(qAlpha(image.pixel(0, 0)) == 0, "corner not transparent: the drawing is cut at the edge");
+}
+
+// A white hand with a dark outline: the fill reads on dark backgrounds, the outline on light ones.
+void TestAssets::cursorReadsOnLightAndDark()
+{
+    const PixelCounts counts = countPixels(renderedSvg(kCursor, 32));
+    QVERIFY2(counts.light >= 100, qPrintable(QString("white fill: %1 pixels").arg(counts.light)));
+    QVERIFY2(counts.dark >= 60, qPrintable(QString("dark outline: %1 pixels").arg(counts.dark)));
+}
+
+void TestAssets::trayIconHasFourSizes()
+{
+    QImageReader reader(kTrayIcon);
+    QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+    QCOMPARE(reader.imageCount(), 4);
+
+    QList<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.width(), image.height());
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QVERIFY(countPixels(image).opaque > image.width() * image.height() / 5);
+        sizes << image.width();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, QList<int>({16, 32, 48, 64}));
+
+    const QList<QSize> iconSizes = QIcon(kTrayIcon).availableSizes();
+    for (int size : {16, 32, 48, 64})
+        QVERIFY(iconSizes.contains(QSize(size, size)));
+}
+
+void TestAssets::fonts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("lowestWeight");
+
+    QTest::newRow("Saira bold") << ":/font/Saira-Bold.ttf" << "Saira" << int(QFont::Bold);
+    QTest::newRow("Inter") << ":/font/Inter.ttf" << "Inter" << int(QFont::Normal);
+}
+
+void TestAssets::fonts()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, family);
+    QFETCH(int, lowestWeight);
+
+    const int id = QFontDatabase::addApplicationFont(path);
+    QVERIFY(id != -1);
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{family});
+
+    const QRawFont raw(resourceData(path), 12);
+    QVERIFY(raw.isValid());
+    QCOMPARE(raw.familyName(), family);
+    QVERIFY2(raw.weight() >= lowestWeight, qPrintable(QString("weight %1").arg(raw.weight())));
+    QVERIFY(raw.supportsCharacter(QChar('P')));
+}
+
+// Each licence text ships as a resource and as a file beside the dashboard executable.
+void TestAssets::licences_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("Saira") << ":/font/Saira-OFL.txt" << "SIL OPEN FONT LICENSE Version 1.1";
+    QTest::newRow("Inter") << ":/font/Inter-copyright.txt" << "License: OFL-1.1";
+    QTest::newRow("Tabler Icons") << ":/asset/Tabler-Icons-LICENSE.txt" << "MIT License";
+}
+
+void TestAssets::licences()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, phrase);
+
+    const QByteArray text = resourceData(path);
+    QVERIFY(text.contains(phrase.toUtf8()));
+
+    const QString besideExecutable = QStringLiteral(PELLIX_LICENSE_DIR "/") + QFileInfo(path).fileName();
+    QCOMPARE(resourceData(besideExecutable), text);
+}
+
+QTEST_MAIN(TestAssets)
+#include "tst_assets.moc"
