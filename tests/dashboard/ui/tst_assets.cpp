@@ -169,7 +169,7 @@ void TestAssets::drawings()
     QCOMPARE(renderer.defaultSize().width(), renderer.defaultSize().height());
     QVERIFY(!resourceData(path).contains("currentColor"));
 
-    // Loaded as the shell loads it (CursorProvider, Part 1.3: a pixmap from the resource).
+    // Loaded as the cursor provider loads it: a pixmap from the resource.
     QPixmap pixmap(path);
     QVERIFY(!pixmap.isNull());
     const QImage image = renderedSvg(path, displaySize);
