@@ -196,8 +196,8 @@ bool X11HotKeyGrab::pause(int ms)
         const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0)
             return true;
-        pollfd wait{m_wakeFd, POLLIN, 0};
-        poll(&wait, 1, int(left));
+        pollfd wakeUp{m_wakeFd, POLLIN, 0};
+        poll(&wakeUp, 1, int(left));
     }
     return false;
 }
