@@ -145,8 +145,8 @@ class TestHotKeyHandler : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void onePressOneSignalOnTheHandlersThread_data();
-    void onePressOneSignalOnTheHandlersThread();
+    void aPressIsSignalledOnTheHandlersThread_data();
+    void aPressIsSignalledOnTheHandlersThread();
     void aKeyHeldDownIsOnePress();
     void quickPressesComeASecondApart();
     void aKeyHeldByAnotherClientEndsTheListener_data();
@@ -165,7 +165,7 @@ void TestHotKeyHandler::init()
     QVERIFY(other.canGrabEveryHotKeyCombination());
 }
 
-void TestHotKeyHandler::onePressOneSignalOnTheHandlersThread_data()
+void TestHotKeyHandler::aPressIsSignalledOnTheHandlersThread_data()
 {
     QTest::addColumn<QStringList>("lockKeys");
     QTest::addColumn<int>("lockState");
@@ -177,7 +177,7 @@ void TestHotKeyHandler::onePressOneSignalOnTheHandlersThread_data()
                              << int(kNumLock | XCB_MOD_MASK_LOCK);
 }
 
-void TestHotKeyHandler::onePressOneSignalOnTheHandlersThread()
+void TestHotKeyHandler::aPressIsSignalledOnTheHandlersThread()
 {
     QFETCH(QStringList, lockKeys);
     QFETCH(int, lockState);
