@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QPoint kOverArea(50, 50);
@@ -94,7 +96,6 @@ void TestCustomCursorArea::hoverShowsTheCursorUntilItEnds()
     QTest::mouseMove(m_window.get(), kBesideArea + QPoint(10, 10));
     QTest::mouseMove(m_window.get(), kOverArea);
     QTest::mouseMove(m_window.get(), kBesideArea);
-    QCoreApplication::processEvents();
     QCOMPARE(overrideShape(), int(Qt::WaitCursor));
     QGuiApplication::restoreOverrideCursor();
     QCOMPARE(overrideShape(), -1);
