@@ -35,6 +35,11 @@ SettingsInfoManager::SettingsInfoManager(const QString &powerShellProgram, const
 
 SettingsInfoManager::~SettingsInfoManager()
 {
+    stop();
+}
+
+void SettingsInfoManager::stop()
+{
     m_stopping = true;
     m_thread.quit();
     m_thread.wait();

@@ -35,7 +35,6 @@ public:
     // Without a parent, as start() moves the manager to a thread of its own.
     SettingsInfoManager(const QString &powerShellProgram, const QString &cacheFilePath,
                         int queryTimeoutMs = kPowerShellTimeoutMs);
-    // Lets a collection under way end after its current query, and waits for that.
     ~SettingsInfoManager() override;
 
     // The model that receives the sections; its completedFetchData() follows ours.
@@ -43,6 +42,8 @@ public:
     // Moves the manager to its worker thread, where getSystemInfo() runs at once; the
     // thread ends with the collection.
     void start();
+    // Lets a collection under way end after its current query, and waits for that.
+    void stop();
     // Waits at most timeoutMs for the collection started by start() to end.
     bool waitForCollection(int timeoutMs);
 

@@ -1,0 +1,105 @@
+#include "dashboardscene.h"
+
+#include "appsettings.h"
+#include "coolermodel.h"
+#include "cursorprovider.h"
+#include "customcursorarea.h"
+#include "eventmanager.h"
+#include "fanmodel.h"
+#include "helpcentermanager.h"
+#include "helpcentermodel.h"
+#include "hotkeyhandler.h"
+#include "lightingmodel.h"
+#include "sectionsettingsmodel.h"
+#include "settingsinfomanager.h"
+#include "sharedmetatypes.h"
+#include "socialmodel.h"
+#include "utils.h"
+#include "zephmanager.h"
+
+#include <QColor>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QUrl>
+
+// The scene's QML is compiled into this static library, whose resources register
+// only when asked to.
+static void registerSceneResources()
+{
+    Q_INIT_RESOURCE(qml);
+}
+
+namespace {
+
+// Both sides alike: the fan model, then the cooler model of that type that feeds it.
+std::unique_ptr<CoolerModel> makeCooler(DeviceType::Type type, FanModel *fans)
+{
+    fans->init();
+    auto cooler = std::make_unique<CoolerModel>(type);
+    cooler->setFanModel(fans);
+    return cooler;
+}
+
+} // namespace
+
+void DashboardScene::loadFonts()
+{
+    QFontDatabase::addApplicationFont(QStringLiteral(":/font/Saira-Bold.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/font/Inter.ttf"));
+    QGuiApplication::setFont(QFont(QStringLiteral("Saira")));
+}
+
+DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSettings *settings,
+                               SettingsInfoManager *systemInfo)
+{
+    registerSceneResources();
+    qmlRegisterType<CustomCursorArea>("CustomComponents", 1, 0, "CustomCursorArea");
+    qmlRegisterSingletonInstance("Qt.zephManager.qobjectSingleton", 1, 0, "Zeph", zeph);
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Style/UiStyle.qml")), "UiStyle", 1, 0, "UiStyle");
+
+    QQmlContext *context = engine.rootContext();
+    m_cursorProvider = std::make_unique<CursorProvider>();
+    context->setContextProperty(QStringLiteral("cursorProvider"), m_cursorProvider.get());
+    m_eventManager = std::make_unique<EventManager>();
+    context->setContextProperty(QStringLiteral("eventManager"), m_eventManager.get());
+    m_hotKeyHandler = std::make_unique<HotKeyHandler>();
+    context->setContextProperty(QStringLiteral("hotKeyHandler"), m_hotKeyHandler.get());
+    m_utils = std::make_unique<Utils>();
+    context->setContextProperty(QStringLiteral("Utils"), m_utils.get());
+    context->setContextProperty(QStringLiteral("appSettings"), settings);
+    context->setContextProperty(QStringLiteral("exactScaleFactor"), settings->getWindowsScaleFactor());
+
+    QObject::connect(zeph, &ZephManager::deviceConnectedChange, settings, &AppSettings::setDeviceInfo);
+
+    m_systemInformationModel = std::make_unique<SectionSettingsModel>();
+    context->setContextProperty(QStringLiteral("systemInformationModel"), m_systemInformationModel.get());
+    systemInfo->setSectionModel(m_systemInformationModel.get());
+    systemInfo->start();
+
+    m_helpCenterModel = std::make_unique<HelpCenterModel>(settings->homepageUrl());
+    context->setContextProperty(QStringLiteral("helpCenterModel"), m_helpCenterModel.get());
+    m_helpCenterManager = std::make_unique<HelpCenterManager>();
+    context->setContextProperty(QStringLiteral("helpCenterManager"), m_helpCenterManager.get());
+    m_socialModel = std::make_unique<SocialModel>();
+    context->setContextProperty(QStringLiteral("socialModel"), m_socialModel.get());
+
+    m_lightingModel = std::make_unique<LightingModel>(QStringLiteral("Static"),
+                                                      QColor(kStartGrey, kStartGrey, kStartGrey, 255),
+                                                      kStartBrightness);
+
+    m_cpuFanModel = std::make_unique<FanModel>();
+    m_cpuCooler = makeCooler(DeviceType::CpuCooler, m_cpuFanModel.get());
+    context->setContextProperty(QStringLiteral("cpuFanModel"), m_cpuFanModel.get());
+    context->setContextProperty(QStringLiteral("CPUcooler"), m_cpuCooler.get());
+    m_gpuFanModel = std::make_unique<FanModel>();
+    m_gpuCooler = makeCooler(DeviceType::GpuCooler, m_gpuFanModel.get());
+    context->setContextProperty(QStringLiteral("gpuFanModel"), m_gpuFanModel.get());
+    context->setContextProperty(QStringLiteral("GPUcooler"), m_gpuCooler.get());
+
+    registerSharedMetaTypes();
+    zeph->setModels(m_lightingModel.get(), m_cpuCooler.get(), m_gpuCooler.get());
+}
+
+DashboardScene::~DashboardScene() = default;

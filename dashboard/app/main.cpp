@@ -1,0 +1,6 @@
+#include "dashboardstartup.h"
+
+int main(int argc, char **argv)
+{
+    return runDashboard(argc, argv);
+}

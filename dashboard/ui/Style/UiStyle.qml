@@ -1,0 +1,33 @@
+pragma Singleton
+import QtQuick 2.15
+
+// Colours and sizes shared by every screen of the dashboard.
+QtObject {
+    readonly property color titlebarBackgroundColor: "#000000"
+    readonly property color windowBackgroundColor: "#1F1F1F"
+    readonly property color componentBackgroundColor: "#151516"
+    readonly property color titleBarSettingBackgroundColor: "#2A2A2A"
+    readonly property color buttonBackgroundColor: "#191919"
+    readonly property color backgroundButton: "#2A2A2A"
+    readonly property color hoveredBackgroundButton: "#4B4B4B"
+    readonly property color pressedBackgroundButton: "#B8B8B8"
+    readonly property color borderFocusColor: "#ECE81A"
+    readonly property color lowTextColor: "#3CFF7F"
+    readonly property color middleTextColor: "#FFF100"
+    readonly property color highTextColor: "#FF3D41"
+    readonly property color obscureTextColor: "#7D7D7D"
+    readonly property color backgroundRadioButton: "#7B7B7B"
+    readonly property color hoverBackgroundRadioButton: "#9D9D9D"
+    readonly property color backgroundPopupNotificationButton: "#FFF100"
+    readonly property color rgbaParameterFrameColor: "#414141"
+    readonly property color layer9: "#FFFFFF"
+    readonly property int titleTextPopupFont: 10
+    readonly property int mediumrpmValueSize: 16
+    readonly property int largerpmValueSize: 24
+
+    readonly property color windowBorderColor: "#4B4B4C"
+    readonly property color iconHoverColor: "#C0C0C0"
+    readonly property color iconDisabledColor: "#4B4B4B"
+    readonly property color toolTipBackgroundColor: "#2A2A2A"
+    readonly property string fontFamily: "Saira"
+}

@@ -1,0 +1,125 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import Qt.labs.platform 1.1 as Platform
+import UiStyle 1.0
+
+// The dashboard's main window: frameless with a title bar of its own, hidden at start
+// and shown by the start message, the tray icon or the hot key. Closing it hides it;
+// the program keeps running in the tray until "Exit".
+Window {
+    id: root
+
+    property bool isHidden: !visible
+    readonly property int defaultWidth: 1050
+    readonly property int defaultHeight: 708
+    readonly property int borderWidth: 1
+    readonly property int windowRadius: 6
+    // A window minimised from maximised comes back maximised.
+    property bool restoreMaximized: false
+
+    title: "Pellix Dashboard"
+    width: defaultWidth
+    height: defaultHeight
+    visible: false
+    color: "transparent"
+    flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowMinimizeButtonHint | Qt.WindowMaximizeButtonHint
+
+    function showWindow() {
+        if (root.visible)
+            return
+        root.show()
+        root.raise()
+        root.requestActivate()
+        body.forceActiveFocus()
+    }
+
+    function toggleWindow() {
+        if (root.visible)
+            root.hide()
+        else
+            root.showWindow()
+    }
+
+    onClosing: {
+        close.accepted = false
+        root.hide()
+    }
+
+    onVisibilityChanged: {
+        if (visibility === Window.Windowed && restoreMaximized) {
+            restoreMaximized = false
+            root.showMaximized()
+        }
+    }
+
+    Connections {
+        target: hotKeyHandler
+        function onHotKeyPressed() {
+            root.toggleWindow()
+        }
+    }
+
+    Connections {
+        target: eventManager
+        function onMessageReceived(message) {
+            if (message === "quiet")
+                root.hide()
+            else
+                root.showWindow()
+        }
+    }
+
+    Platform.SystemTrayIcon {
+        // Desktops without a tray still get the window through the hot key and a new start.
+        visible: available
+        tooltip: "Pellix Dashboard"
+        icon.source: "qrc:/asset/logoicon/Vorlant_ZEPH_Icon_64x64.ico"
+        onActivated: {
+            if (reason === Platform.SystemTrayIcon.Trigger || reason === Platform.SystemTrayIcon.DoubleClick)
+                root.showWindow()
+        }
+        menu: Platform.Menu {
+            Platform.MenuItem {
+                text: "Exit"
+                onTriggered: Qt.quit()
+            }
+        }
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: root.visibility === Window.Maximized ? 0 : root.windowRadius
+        color: UiStyle.windowBackgroundColor
+        border.width: root.borderWidth
+        border.color: UiStyle.windowBorderColor
+
+        TitleBar {
+            id: titleBar
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: root.borderWidth
+            radius: frame.radius
+            onMinimizeRequested: {
+                root.restoreMaximized = root.visibility === Window.Maximized
+                root.showMinimized()
+            }
+            onCloseRequested: {
+                appSettings.save()
+                root.hide()
+            }
+        }
+
+        // The pages fill the rest of the window below the title bar.
+        FocusScope {
+            id: body
+            anchors.top: titleBar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: root.borderWidth
+            focus: true
+        }
+    }
+}
