@@ -40,20 +40,24 @@ struct PixelCounts {
     int opaque = 0;      // alpha of at least 3/4
     int light = 0;       // opaque and each channel at least 0xE0
     int dark = 0;        // opaque and each channel at most 0x40
-    int tinted = 0;      // visible (alpha of at least 1/4) but not white
+    int offColour = 0;   // visible (alpha of at least 1/4) but off the icon colour by more than 0x0F
 };
 
-PixelCounts countPixels(const QImage &image)
+PixelCounts countPixels(const QImage &image, const QColor &iconColour = Qt::white)
 {
     PixelCounts counts;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto off = [&iconColour](QRgb pixel) {
+        return qAbs(qRed(pixel) - iconColour.red()) > 0x0F || qAbs(qGreen(pixel) - iconColour.green()) > 0x0F
+            || qAbs(qBlue(pixel) - iconColour.blue()) > 0x0F;
+    };
     for (int y = 0; y < argb.height(); ++y) {
         for (int x = 0; x < argb.width(); ++x) {
             const QRgb pixel = argb.pixel(x, y);
             const int lowest = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
             const int highest = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
-            if (qAlpha(pixel) >= 0x40 && lowest < 0xF0)
-                ++counts.tinted;
+            if (qAlpha(pixel) >= 0x40 && off(pixel))
+                ++counts.offColour;
             if (qAlpha(pixel) < 0xC0)
                 continue;
             ++counts.opaque;
@@ -73,8 +77,8 @@ class TestAssets : public QObject
 
 private slots:
     void everyResourceIsThere();
-    void whiteIcons_data();
-    void whiteIcons();
+    void recolouredIcons_data();
+    void recolouredIcons();
     void drawings_data();
     void drawings();
     void cursorReadsOnLightAndDark();
@@ -90,6 +94,7 @@ void TestAssets::everyResourceIsThere()
     const QStringList expected = {
         ":/asset/Help_icon.svg", ":/asset/Icon_Fan.svg", ":/asset/Icon_Temp.svg",
         ":/asset/DropDownIcon.svg", ":/asset/HideIcon.svg", ":/asset/Hand_Icon.svg",
+        ":/asset/Device-icon.svg", ":/asset/Alert-icon.svg", ":/asset/Increase.svg",
         ":/asset/settings.png", ":/asset/minimize_icon.png", ":/asset/close_icon.png",
         ":/asset/Tabler-Icons-LICENSE.txt", kLogo, kTrayIcon,
         ":/font/Saira-Bold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
@@ -106,27 +111,35 @@ void TestAssets::everyResourceIsThere()
     QCOMPARE(found, sortedExpected);
 }
 
-// Icons recoloured white at build time: nothing of Qt SVG's black currentColor is left.
-// SVGs are checked as drawn at 48 pixels; PNGs are rendered at least twice their display size.
-void TestAssets::whiteIcons_data()
+// Icons recoloured at build time, white or the notification red: nothing of Qt SVG's black
+// currentColor is left. SVGs are checked as drawn at 48 pixels; PNGs are rendered at least
+// twice their display size.
+void TestAssets::recolouredIcons_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("displaySize");
+    QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("help") << ":/asset/Help_icon.svg" << 20;
-    QTest::newRow("thermometer") << ":/asset/Icon_Temp.svg" << 20;
-    QTest::newRow("fan") << ":/asset/Icon_Fan.svg" << 20;
-    QTest::newRow("show all") << ":/asset/DropDownIcon.svg" << 16;
-    QTest::newRow("hide all") << ":/asset/HideIcon.svg" << 16;
-    QTest::newRow("settings") << ":/asset/settings.png" << 20;
-    QTest::newRow("minimise") << ":/asset/minimize_icon.png" << 20;
-    QTest::newRow("close") << ":/asset/close_icon.png" << 20;
+    const QColor white(Qt::white);
+    const QColor red(0xFF, 0x0A, 0x0A);
+    QTest::newRow("help") << ":/asset/Help_icon.svg" << 20 << white;
+    QTest::newRow("thermometer") << ":/asset/Icon_Temp.svg" << 20 << white;
+    QTest::newRow("fan") << ":/asset/Icon_Fan.svg" << 20 << white;
+    QTest::newRow("show all") << ":/asset/DropDownIcon.svg" << 16 << white;
+    QTest::newRow("hide all") << ":/asset/HideIcon.svg" << 16 << white;
+    QTest::newRow("brightness") << ":/asset/Increase.svg" << 24 << white;
+    QTest::newRow("device alert") << ":/asset/Device-icon.svg" << 48 << red;
+    QTest::newRow("alert") << ":/asset/Alert-icon.svg" << 48 << red;
+    QTest::newRow("settings") << ":/asset/settings.png" << 20 << white;
+    QTest::newRow("minimise") << ":/asset/minimize_icon.png" << 20 << white;
+    QTest::newRow("close") << ":/asset/close_icon.png" << 20 << white;
 }
 
-void TestAssets::whiteIcons()
+void TestAssets::recolouredIcons()
 {
     QFETCH(QString, path);
     QFETCH(int, displaySize);
+    QFETCH(QColor, colour);
 
     QImage image;
     if (path.endsWith(".svg")) {
@@ -143,10 +156,9 @@ void TestAssets::whiteIcons()
         QVERIFY(image.hasAlphaChannel());
     }
 
-    const PixelCounts counts = countPixels(image);
+    const PixelCounts counts = countPixels(image, colour);
     QVERIFY2(counts.opaque > image.width(), "the icon draws (almost) nothing");
-    QCOMPARE(counts.tinted, 0);
-    QCOMPARE(counts.light, counts.opaque);
+    QCOMPARE(counts.offColour, 0);
 }
 
 // Our own drawings: valid, drawn at their display size, square.
