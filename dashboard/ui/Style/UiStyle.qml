@@ -30,4 +30,13 @@ QtObject {
     readonly property color iconDisabledColor: "#4B4B4B"
     readonly property color toolTipBackgroundColor: "#2A2A2A"
     readonly property string fontFamily: "Saira"
+
+    // Notification windows: red titles over white text, yellow links and buttons.
+    readonly property color notificationTitleColor: "#FF0A0A"
+    readonly property color notificationLinkColor: "#FFFF00"
+    readonly property color notificationButtonColor: "#F7EC2B"
+    readonly property color notificationButtonTextColor: "#000000"
+    readonly property color brightnessTrackColor: "#4B4B4B"
+    readonly property int notificationTitleSize: 22
+    readonly property int notificationTextSize: 14
 }
