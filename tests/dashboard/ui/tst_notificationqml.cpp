@@ -340,9 +340,7 @@ void TestNotificationQml::cards_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<int>("messageLines");
-    QTest::addColumn<QColor>("iconColour");
 
-    const QColor red(0xFF, 0x0A, 0x0A);
     for (bool velmora : {false, true}) {
         const QString title = velmora ? QStringLiteral("Overheating alert") : QStringLiteral("CPU, GPU overheating alert");
         QTest::addRow("warning-%s", velmora ? "velmora" : "other")
@@ -351,7 +349,7 @@ void TestNotificationQml::cards_data()
                            {"warningDescriptionRead", warningDescriptionRead(velmora)},
                            {"windowsHeight", velmora ? 380 : 328}}
             << QSize(521, velmora ? 380 : 328) << title << title + ". " + warningDescriptionRead(velmora)
-            << (velmora ? 4 : 2) << red;
+            << (velmora ? 4 : 2);
     }
 
     struct Undetected {
@@ -371,22 +369,21 @@ void TestNotificationQml::cards_data()
                                << QVariantMap{{"message", undetectedMessage(row.items, row.velmora)},
                                               {"messageRead", undetectedMessageRead(row.items, row.velmora)}}
                                << QSize(484, 322) << "Device not detected"
-                               << "Device not detected. " + undetectedMessageRead(row.items, row.velmora) << row.lines
-                               << red;
+                               << "Device not detected. " + undetectedMessageRead(row.items, row.velmora) << row.lines;
     }
 
     QTest::newRow("abnormal") << "AbnormalCoolingNotification" << QVariantMap() << QSize(515, 356)
-                              << "Abnormal Cooling Behavior" << "Abnormal Cooling Behavior. " + kAbnormalRead << 3 << red;
+                              << "Abnormal Cooling Behavior" << "Abnormal Cooling Behavior. " + kAbnormalRead << 3;
     QTest::newRow("install-unsupported")
         << "InstallAllSystemNotification"
         << QVariantMap{{"installMessage", kUnsupportedSystem}, {"installMessageRead", kUnsupportedSystem},
                        {"isHardwareConected", true}}
-        << QSize(550, 300) << "Installation alert" << "Installation alert. " + kUnsupportedSystem << 1 << red;
+        << QSize(550, 300) << "Installation alert" << "Installation alert. " + kUnsupportedSystem << 1;
     QTest::newRow("install-firmware")
         << "InstallAllSystemNotification"
         << QVariantMap{{"installMessage", kFirmwareMessage}, {"installMessageRead", kFirmwareMessageRead},
                        {"isHardwareConected", false}}
-        << QSize(550, 300) << "Firmware Update" << "Firmware Update. " + kFirmwareMessageRead << 2 << red;
+        << QSize(550, 300) << "Firmware Update" << "Firmware Update. " + kFirmwareMessageRead << 2;
 }
 
 void TestNotificationQml::cards()
@@ -397,7 +394,6 @@ void TestNotificationQml::cards()
     QFETCH(QString, title);
     QFETCH(QString, accessibleName);
     QFETCH(int, messageLines);
-    QFETCH(QColor, iconColour);
 
     load(component, properties);
     if (QTest::currentTestFailed())
@@ -455,8 +451,9 @@ void TestNotificationQml::cards()
     const QString path = QDir::temp().filePath(QStringLiteral("notifyqml-%1.png").arg(QTest::currentDataTag()));
     QVERIFY(shot.save(path));
     qInfo("Screenshot: %s", qPrintable(path));
-    QVERIFY2(pixelsOf(shot, rectIn(titleText, root), QColor("#FF0A0A")) > 50, "title not drawn red");
-    QVERIFY2(pixelsOf(shot, rectIn(icon, root), iconColour) > 50, "icon not drawn");
+    const QColor red("#FF0A0A");
+    QVERIFY2(pixelsOf(shot, rectIn(titleText, root), red) > 50, "title not drawn red");
+    QVERIFY2(pixelsOf(shot, rectIn(icon, root), red) > 50, "icon not drawn");
     QVERIFY2(pixelsOf(shot, rectIn(message, root), Qt::white) > 200, "message not drawn");
 }
 
