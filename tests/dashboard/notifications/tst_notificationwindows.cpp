@@ -566,10 +566,16 @@ void TestNotificationWindows::closedFromOutsideShowsAgain()
     f.manager.onReceiveData(items({"CPU"}), NotificationType::Warning);
     QVERIFY(QTest::qWaitForWindowExposed(warning->view()));
 
-    if (closeEvent)
-        warning->view()->close();
-    else
-        warning->view()->hide();
+    // Inside the event loop, as in the running program: only there does the
+    // application notice a last window closing.
+    QTimer::singleShot(0, this, [&] {
+        if (closeEvent)
+            warning->view()->close();
+        else
+            warning->view()->hide();
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!warning->view()->isVisible());
     QVERIFY(!warning->isShown());
     QCOMPARE(lastClosed.count(), 0);
