@@ -17,6 +17,7 @@
 namespace {
 
 const QString kHomepageUrl = QStringLiteral("https://www.vorlant.com/pellix-dashboard");
+const QString kDownloadsPageUrl = QStringLiteral("https://www.vorlant.com/downloads");
 // The key the Velmora controller firmware expects with every fan curve commit.
 const QByteArray kDefaultFanCurveCommitKey = QByteArray::fromHex("564C4D52");
 
@@ -102,6 +103,11 @@ QString AppSettings::settingsFilePath(const QString &dataDirectory)
 QString AppSettings::settingsFilePath() const
 {
     return settingsFilePath(m_dataDirectory);
+}
+
+QString AppSettings::downloadsPageUrl() const
+{
+    return kDownloadsPageUrl;
 }
 
 void AppSettings::load()

@@ -25,6 +25,7 @@ class AppSettings : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString homepageUrl READ homepageUrl CONSTANT)
+    Q_PROPERTY(QString downloadsPageUrl READ downloadsPageUrl CONSTANT)
     Q_PROPERTY(QString swVersion READ currentVersion CONSTANT)
     Q_PROPERTY(QDate swVersionLastCheck READ lastCheckDate NOTIFY newVersionChecked)
     Q_PROPERTY(QString swLastCheckDay READ swLastCheckDay CONSTANT)
@@ -55,6 +56,8 @@ public:
     bool usbDebugger() const { return m_usbDebugger; }
     bool debuggerMode() const { return m_debuggerMode; }
     QString homepageUrl() const { return m_homepageUrl; }
+    // The maker's downloads web page, opened from the installation alert.
+    QString downloadsPageUrl() const;
     QString serverUrl() const { return m_serverUrl; }
     QString currentVersion() const { return m_currentVersion; }
     QVersionNumber currentVersionNumber() const;

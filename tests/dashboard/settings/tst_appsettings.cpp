@@ -103,6 +103,7 @@ void TestAppSettings::defaultsWithoutASettingsFile()
     QVERIFY(settings->serverUrl().startsWith(QLatin1String("https://")));
     QVERIFY(settings->serverUrl().endsWith(QLatin1String("/software/Pellix_Dashboard")));
     QVERIFY(settings->homepageUrl().startsWith(QLatin1String("https://")));
+    QCOMPARE(settings->property("downloadsPageUrl").toString(), QStringLiteral("https://www.vorlant.com/downloads"));
     QCOMPARE(settings->lastCheckDate(), kToday);
     QCOMPARE(settings->currentVersion(), QStringLiteral("3.3.16"));
     QCOMPARE(settings->property("swVersion").toString(), QStringLiteral("3.3.16"));
