@@ -10,6 +10,8 @@
 #include "helpcentermodel.h"
 #include "hotkeyhandler.h"
 #include "lightingmodel.h"
+#include "notificationmanager.h"
+#include "sceneqml.h"
 #include "sectionsettingsmodel.h"
 #include "settingsinfomanager.h"
 #include "sharedmetatypes.h"
@@ -22,14 +24,6 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QUrl>
-
-// The scene's QML is compiled into this static library, whose resources register
-// only when asked to.
-static void registerSceneResources()
-{
-    Q_INIT_RESOURCE(qml);
-}
 
 namespace {
 
@@ -54,10 +48,9 @@ void DashboardScene::loadFonts()
 DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSettings *settings,
                                SettingsInfoManager *systemInfo)
 {
-    registerSceneResources();
     qmlRegisterType<CustomCursorArea>("CustomComponents", 1, 0, "CustomCursorArea");
     qmlRegisterSingletonInstance("Qt.zephManager.qobjectSingleton", 1, 0, "Zeph", zeph);
-    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Style/UiStyle.qml")), "UiStyle", 1, 0, "UiStyle");
+    registerSceneQml();
 
     QQmlContext *context = engine.rootContext();
     m_cursorProvider = std::make_unique<CursorProvider>();
@@ -97,6 +90,12 @@ DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSetting
     m_gpuCooler = makeCooler(DeviceType::GpuCooler, m_gpuFanModel.get());
     context->setContextProperty(QStringLiteral("gpuFanModel"), m_gpuFanModel.get());
     context->setContextProperty(QStringLiteral("GPUcooler"), m_gpuCooler.get());
+
+    // The windows are built hidden, once for the whole process.
+    NotificationManager *notifications = NotificationManager::instance();
+    notifications->connectModels(m_lightingModel.get(), m_cpuCooler.get(), m_gpuCooler.get());
+    notifications->connectPlatform(zeph);
+    context->setContextProperty(QStringLiteral("notificationManager"), notifications);
 
     registerSharedMetaTypes();
     zeph->setModels(m_lightingModel.get(), m_cpuCooler.get(), m_gpuCooler.get());

@@ -69,6 +69,14 @@ Window {
         }
     }
 
+    // A notification window just opened: the keyboard goes back to the window's body.
+    Connections {
+        target: notificationManager
+        function onShowNotification() {
+            body.forceActiveFocus()
+        }
+    }
+
     Platform.SystemTrayIcon {
         // Desktops without a tray still get the window through the hot key and a new start.
         visible: available

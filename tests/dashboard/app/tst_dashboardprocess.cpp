@@ -2,45 +2,19 @@
 // display against a virtual Velmora: one dashboard per user, the start messages, "--quit",
 // "--testcrash", the hot key, the shutdown on signals, and starts after a crash or hang.
 
+#include "dashboardrig.h"
 #include "simprocess.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdlib>
-#include <xcb/xcb.h>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
-
-constexpr int kStartMs = 20000;
-const QString kWindowTitle = QStringLiteral("^Pellix Dashboard$");
-
-// Runs a tool to its end and gives its standard output, trimmed.
-QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The visible windows titled "Pellix Dashboard".
-QStringList visibleDashboardWindows()
-{
-    const QString found = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), kWindowTitle});
-    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
-}
 
 // NumLock as the X server holds it: Xvfb keeps no keyboard lights, but its keymap puts
 // NumLock on Mod2.
@@ -57,6 +31,11 @@ bool numLockOn()
     }
     xcb_disconnect(connection);
     return on;
+}
+
+void pressKeys(const QString &keys)
+{
+    DashboardRig::tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
 } // namespace
@@ -81,21 +60,12 @@ private slots:
     void quitSignalsRunTheShutdown();
 
 private:
-    // Starts a dashboard that stays running; nullptr on failure.
-    QProcess *startDashboard(const QStringList &arguments);
-    // Runs a start that is expected to end by itself, and gives its exit code (-1 for a crash).
-    int runDashboard(const QStringList &arguments, int timeoutMs = 15000, const QProcessEnvironment *environment = nullptr);
-    // Waits until a dashboard listens for a second start.
-    bool waitUntilListening(int timeoutMs = kStartMs);
-    bool waitForWindowShown(int timeoutMs = kStartMs);
     // A process that looks like the service by its executable name.
     QProcess *startFakeService();
     QJsonObject lightingState() const;
 
     std::unique_ptr<SimProcess> m_machine;
-    std::unique_ptr<QTemporaryDir> m_home;
-    QProcessEnvironment m_environment;
-    QList<QProcess *> m_processes;
+    std::unique_ptr<DashboardRig> m_rig;
 };
 
 void TestDashboardProcess::initTestCase()
@@ -107,89 +77,20 @@ void TestDashboardProcess::initTestCase()
 
 void TestDashboardProcess::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    const QString runtime = m_home->filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    m_environment = m_machine->childEnvironment();
-    m_environment.insert(QStringLiteral("AppData"), m_home->filePath(QStringLiteral("appdata")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    m_environment.insert(QStringLiteral("HOME"), m_home->path());
+    m_rig = std::make_unique<DashboardRig>(*m_machine);
 }
 
 void TestDashboardProcess::cleanup()
 {
-    for (QProcess *process : qAsConst(m_processes)) {
-        ::kill(pid_t(process->processId()), SIGCONT);
-        process->kill();
-        process->waitForFinished(5000);
-    }
-    qDeleteAll(m_processes);
-    m_processes.clear();
-    m_home.reset();
-}
-
-QProcess *TestDashboardProcess::startDashboard(const QStringList &arguments)
-{
-    auto *process = new QProcess;
-    m_processes.append(process);
-    process->setProcessEnvironment(m_environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(DASHBOARD_PATH), arguments);
-    return process->waitForStarted(5000) ? process : nullptr;
-}
-
-int TestDashboardProcess::runDashboard(const QStringList &arguments, int timeoutMs, const QProcessEnvironment *environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment ? *environment : m_environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(DASHBOARD_PATH), arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -2;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-bool TestDashboardProcess::waitUntilListening(int timeoutMs)
-{
-    // The running dashboard's socket in the user's runtime folder.
-    const QDir runtime(m_environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (!runtime.entryList(QDir::System | QDir::Hidden).isEmpty())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
-bool TestDashboardProcess::waitForWindowShown(int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    // Xvfb may refuse a client that connects while it closes another, as the window
-    // lookups below do many times a second: the dashboard makes its connection first.
-    if (!waitUntilListening(timeoutMs))
-        return false;
-    while (clock.elapsed() < timeoutMs) {
-        if (!visibleDashboardWindows().isEmpty())
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    m_rig.reset();
 }
 
 QProcess *TestDashboardProcess::startFakeService()
 {
-    const QString service = m_home->filePath(QStringLiteral("Airloom"));
+    const QString service = m_rig->homePath(QStringLiteral("Airloom"));
     if (!QFile::exists(service) && !QFile::copy(QStringLiteral("/bin/sleep"), service))
         return nullptr;
-    auto *process = new QProcess;
-    m_processes.append(process);
+    QProcess *process = m_rig->adopt(new QProcess);
     process->start(service, {QStringLiteral("600")});
     return process->waitForStarted(5000) ? process : nullptr;
 }
@@ -202,32 +103,32 @@ QJsonObject TestDashboardProcess::lightingState() const
 
 void TestDashboardProcess::secondStartWakesTheQuietFirst()
 {
-    QProcess *first = startDashboard({QStringLiteral("--quiet")});
+    QProcess *first = m_rig->start({QStringLiteral("--quiet")});
     QVERIFY(first);
-    QVERIFY(waitUntilListening());
+    QVERIFY(m_rig->waitUntilListening());
     QTest::qWait(1000);
-    QVERIFY2(visibleDashboardWindows().isEmpty(), "--quiet showed the window");
+    QVERIFY2(DashboardRig::visibleMainWindows().isEmpty(), "--quiet showed the window");
 
     // Any start, with any argument, only wakes the running one.
-    QCOMPARE(runDashboard({}), 0);
-    QVERIFY(waitForWindowShown());
-    QCOMPARE(runDashboard({QStringLiteral("--quiet")}), 0);
-    QCOMPARE(runDashboard({QStringLiteral("--testcrash")}), 0);
-    QCOMPARE(runDashboard({QStringLiteral("--QUIT")}), 0);
+    QCOMPARE(m_rig->run({}), 0);
+    QVERIFY(m_rig->waitForMainWindow());
+    QCOMPARE(m_rig->run({QStringLiteral("--quiet")}), 0);
+    QCOMPARE(m_rig->run({QStringLiteral("--testcrash")}), 0);
+    QCOMPARE(m_rig->run({QStringLiteral("--QUIT")}), 0);
     QCOMPARE(first->state(), QProcess::Running);
-    QCOMPARE(visibleDashboardWindows().size(), 1);
+    QCOMPARE(DashboardRig::visibleMainWindows().size(), 1);
 }
 
 void TestDashboardProcess::quitEndsTheDashboardAndTheService()
 {
     QProcess *service = startFakeService();
     QVERIFY(service);
-    QProcess *first = startDashboard({});
+    QProcess *first = m_rig->start({});
     QVERIFY(first);
-    QVERIFY(waitForWindowShown());
-    const QString settingsFile = m_home->filePath(QStringLiteral("appdata/Vorlant/Pellix Dashboard/config/PellixDashboard.xml"));
+    QVERIFY(m_rig->waitForMainWindow());
+    const QString settingsFile = m_rig->settingsFile();
 
-    QCOMPARE(runDashboard({QStringLiteral("--quit")}), 0);
+    QCOMPARE(m_rig->run({QStringLiteral("--quit")}), 0);
     QVERIFY(first->waitForFinished(10000));
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QCOMPARE(first->exitCode(), 0);
@@ -240,23 +141,23 @@ void TestDashboardProcess::quitWithNothingRunningChangesNothing()
 {
     QProcess *service = startFakeService();
     QVERIFY(service);
-    QCOMPARE(runDashboard({QStringLiteral("--quit")}), 0);
+    QCOMPARE(m_rig->run({QStringLiteral("--quit")}), 0);
 
     // The installer runs it without a display too.
-    QProcessEnvironment headless = m_environment;
+    QProcessEnvironment headless = m_rig->environment();
     headless.remove(QStringLiteral("DISPLAY"));
     headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QCOMPARE(runDashboard({QStringLiteral("--quit")}, 15000, &headless), 0);
+    QCOMPARE(DashboardRig::run({QStringLiteral("--quit")}, headless), 0);
 
     QTest::qWait(200);
     QCOMPARE(service->state(), QProcess::Running);
-    QVERIFY(!QDir(m_home->filePath(QStringLiteral("appdata"))).exists());
+    QVERIFY(!QDir(m_rig->homePath(QStringLiteral("appdata"))).exists());
 }
 
 void TestDashboardProcess::testCrashDiesOnAFloatingPointFault()
 {
     QProcess shell;
-    shell.setProcessEnvironment(m_environment);
+    shell.setProcessEnvironment(m_rig->environment());
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" --testcrash; echo $?"),
                                             QStringLiteral(DASHBOARD_PATH)});
     QVERIFY(shell.waitForFinished(20000));
@@ -266,60 +167,60 @@ void TestDashboardProcess::testCrashDiesOnAFloatingPointFault()
 void TestDashboardProcess::startAfterACrashedDashboard()
 {
     // A dashboard that dies leaves its lock and socket behind.
-    QProcess *crashed = startDashboard({});
+    QProcess *crashed = m_rig->start({});
     QVERIFY(crashed);
-    QVERIFY(waitForWindowShown());
+    QVERIFY(m_rig->waitForMainWindow());
     crashed->kill();
     QVERIFY(crashed->waitForFinished(5000));
-    QTRY_VERIFY(visibleDashboardWindows().isEmpty());
+    QTRY_VERIFY(DashboardRig::visibleMainWindows().isEmpty());
 
-    QProcess *next = startDashboard({});
+    QProcess *next = m_rig->start({});
     QVERIFY(next);
-    QVERIFY2(waitForWindowShown(), "a dead dashboard's lock kept the next one from starting");
+    QVERIFY2(m_rig->waitForMainWindow(), "a dead dashboard's lock kept the next one from starting");
     QCOMPARE(next->state(), QProcess::Running);
-    QCOMPARE(runDashboard({}), 0);
+    QCOMPARE(m_rig->run({}), 0);
 }
 
 void TestDashboardProcess::hungDashboardMakesTheSecondStartFail()
 {
-    QProcess *first = startDashboard({QStringLiteral("--quiet")});
+    QProcess *first = m_rig->start({QStringLiteral("--quiet")});
     QVERIFY(first);
-    QVERIFY(waitUntilListening());
+    QVERIFY(m_rig->waitUntilListening());
     QTest::qWait(500);
     QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
-    QCOMPARE(runDashboard({}, 15000), 1);
+    QCOMPARE(m_rig->run({}, 15000), 1);
     QCOMPARE(::kill(pid_t(first->processId()), SIGCONT), 0);
-    QCOMPARE(runDashboard({}), 0);
+    QCOMPARE(m_rig->run({}), 0);
 }
 
 void TestDashboardProcess::hotKeyTogglesTheWindowWithNumLockOn()
 {
-    QProcess *first = startDashboard({});
+    QProcess *first = m_rig->start({});
     QVERIFY(first);
-    QVERIFY(waitForWindowShown());
+    QVERIFY(m_rig->waitForMainWindow());
     // Give the listener time to grab the key after the window came up.
     QTest::qWait(1000);
     if (!numLockOn())
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        pressKeys(QStringLiteral("Num_Lock"));
     QVERIFY(numLockOn());
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+c")});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleDashboardWindows().isEmpty(), 5000);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+c")});
-    QTRY_COMPARE_WITH_TIMEOUT(visibleDashboardWindows().size(), 1, 5000);
+    pressKeys(QStringLiteral("ctrl+alt+c"));
+    QTRY_VERIFY_WITH_TIMEOUT(DashboardRig::visibleMainWindows().isEmpty(), 5000);
+    pressKeys(QStringLiteral("ctrl+alt+c"));
+    QTRY_COMPARE_WITH_TIMEOUT(DashboardRig::visibleMainWindows().size(), 1, 5000);
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+    pressKeys(QStringLiteral("Num_Lock"));
     QVERIFY(!numLockOn());
 }
 
 void TestDashboardProcess::windowHasItsSizeAndTitle()
 {
-    QProcess *first = startDashboard({});
+    QProcess *first = m_rig->start({});
     QVERIFY(first);
-    QVERIFY(waitForWindowShown());
-    const QStringList windows = visibleDashboardWindows();
+    QVERIFY(m_rig->waitForMainWindow());
+    const QStringList windows = DashboardRig::visibleMainWindows();
     QCOMPARE(windows.size(), 1);
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windows.constFirst()});
+    const QString info = DashboardRig::tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windows.constFirst()});
     QVERIFY2(info.contains(QStringLiteral("\"Pellix Dashboard\"")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: 1050\\b"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Height: 708\\b"))), qPrintable(info));
@@ -336,11 +237,11 @@ void TestDashboardProcess::quitSignalsRunTheShutdown_data()
 void TestDashboardProcess::quitSignalsRunTheShutdown()
 {
     QFETCH(int, signalNumber);
-    QProcess *first = startDashboard({QStringLiteral("--quiet")});
+    QProcess *first = m_rig->start({QStringLiteral("--quiet")});
     QVERIFY(first);
-    QVERIFY(waitUntilListening());
+    QVERIFY(m_rig->waitUntilListening());
     // The platform starts half a second after the window and sets up the lighting.
-    QTRY_VERIFY_WITH_TIMEOUT(lightingState().value(QStringLiteral("commands")).toInt() > 0, kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(lightingState().value(QStringLiteral("commands")).toInt() > 0, DashboardRig::kStartMs);
     QTest::qWait(1500);
     const int settingsBefore = lightingState().value(QStringLiteral("settingsReceived")).toInt();
 
@@ -350,7 +251,7 @@ void TestDashboardProcess::quitSignalsRunTheShutdown()
     QCOMPARE(first->exitCode(), 0);
     QVERIFY2(lightingState().value(QStringLiteral("settingsReceived")).toInt() > settingsBefore,
              "the lighting controller was not set up again at the end");
-    QVERIFY(QFile::exists(m_home->filePath(QStringLiteral("appdata/Vorlant/Pellix Dashboard/config/PellixDashboard.xml"))));
+    QVERIFY(QFile::exists(m_rig->settingsFile()));
 }
 
 QTEST_GUILESS_MAIN(TestDashboardProcess)

@@ -71,6 +71,8 @@ private:
 void TestDashboardScene::initTestCase()
 {
     previousHandler = qInstallMessageHandler(recordWarnings);
+    // The notification windows are built once per process on the settings of AppData.
+    qputenv("AppData", m_dataFolder.filePath(QStringLiteral("appdata")).toUtf8());
     DashboardScene::loadFonts();
     m_machine = std::make_unique<SimProcess>(QStringList{QStringLiteral("--machine"), QStringLiteral("velmora")});
     QVERIFY2(m_machine->start(), qPrintable(m_machine->error()));
