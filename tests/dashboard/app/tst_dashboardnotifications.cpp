@@ -16,7 +16,9 @@
 namespace {
 
 // The virtual display is 1280 × 800 and has no panels: the whole screen is available.
-const QRect kWarningWindow(640 - 260, 400 - 200, 521, 400);
+// The warning is placed as a 521 × 400 window, then takes its card's height: 328 on
+// machines other than the Velmora.
+const QRect kWarningWindow(640 - 260, 400 - 200, 521, 328);
 const QRect kLightingToast(1280 - 292, 16, 276, 50);
 const QRect kUndetectedWindow(640 - 242, 400 - 161, 484, 322);
 const QRect kInstallWindow(640 - 275, 400 - 150, 550, 300);
