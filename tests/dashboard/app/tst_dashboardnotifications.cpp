@@ -83,6 +83,8 @@ bool TestDashboardNotifications::windowShown(const QRect &geometry) const
 
 void TestDashboardNotifications::screenshot(const QString &name) const
 {
+    // A window is mapped before its first frame is drawn.
+    QTest::qWait(1000);
     const QString path = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
     DashboardRig::tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
     qInfo("Screenshot: %s", qPrintable(path));
