@@ -47,6 +47,7 @@ void DashboardScene::loadFonts()
 
 DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSettings *settings,
                                SettingsInfoManager *systemInfo)
+    : m_systemInfo(systemInfo)
 {
     qmlRegisterType<CustomCursorArea>("CustomComponents", 1, 0, "CustomCursorArea");
     qmlRegisterSingletonInstance("Qt.zephManager.qobjectSingleton", 1, 0, "Zeph", zeph);
@@ -101,4 +102,7 @@ DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSetting
     zeph->setModels(m_lightingModel.get(), m_cpuCooler.get(), m_gpuCooler.get());
 }
 
-DashboardScene::~DashboardScene() = default;
+DashboardScene::~DashboardScene()
+{
+    m_systemInfo->setSectionModel(nullptr);
+}

@@ -49,6 +49,7 @@ public:
     CoolerModel *gpuCooler() const { return m_gpuCooler.get(); }
 
 private:
+    SettingsInfoManager *const m_systemInfo;
     // Declared in the order they are made, so they go in reverse.
     std::unique_ptr<CursorProvider> m_cursorProvider;
     std::unique_ptr<EventManager> m_eventManager;

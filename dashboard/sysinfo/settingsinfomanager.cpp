@@ -47,8 +47,9 @@ void SettingsInfoManager::stop()
 
 void SettingsInfoManager::setSectionModel(SectionSettingsModel *model)
 {
-    m_sectionModel = model;
-    connect(this, &SettingsInfoManager::completedFetchData, model, &SectionSettingsModel::completedFetchData);
+    m_sectionModel.set(model);
+    if (model)
+        connect(this, &SettingsInfoManager::completedFetchData, model, &SectionSettingsModel::completedFetchData);
 }
 
 void SettingsInfoManager::start()
@@ -130,9 +131,7 @@ void SettingsInfoManager::publishSections(const SystemInfoMap &map)
     if (!m_sectionModel)
         return;
     const QVector<SettingsSection> sections = systemInfoSections(map);
-    SectionSettingsModel *model = m_sectionModel;
-    QMetaObject::invokeMethod(
-        model, [model, sections] { model->setSections(sections); }, Qt::QueuedConnection);
+    m_sectionModel.post([sections](SectionSettingsModel *model) { model->setSections(sections); });
 }
 
 void SettingsInfoManager::saveCache() const

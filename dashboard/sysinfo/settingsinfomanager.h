@@ -1,6 +1,8 @@
 #pragma once
 
+#include "objectlink.h"
 #include "powershellquery.h"
+#include "sectionsettingsmodel.h"
 #include "systeminfoparser.h"
 
 #include <QObject>
@@ -10,7 +12,6 @@
 
 #include <atomic>
 
-class SectionSettingsModel;
 
 // Collects the system information once per start on a thread of its own, through
 // PowerShell, and publishes it in sections to the GUI thread's SectionSettingsModel.
@@ -37,7 +38,8 @@ public:
                         int queryTimeoutMs = kPowerShellTimeoutMs);
     ~SettingsInfoManager() override;
 
-    // The model that receives the sections; its completedFetchData() follows ours.
+    // The model that receives the sections; its completedFetchData() follows ours. On
+    // the model's thread; null, before the model goes, leaves later sections undelivered.
     void setSectionModel(SectionSettingsModel *model);
     // Moves the manager to its worker thread, where getSystemInfo() runs at once; the
     // thread ends with the collection.
@@ -68,7 +70,7 @@ private:
     const int m_queryTimeoutMs;
     QThread m_thread;
     std::atomic<bool> m_stopping{false};
-    SectionSettingsModel *m_sectionModel = nullptr;
+    ObjectLink<SectionSettingsModel> m_sectionModel;
     SystemInfoMap m_infoMap;
     SystemInfoMap m_cachedMap;
 };

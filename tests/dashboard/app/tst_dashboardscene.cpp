@@ -6,6 +6,8 @@
 #include "dashboardscene.h"
 #include "eventmanager.h"
 #include "hotkeyhandler.h"
+#include "notification.h"
+#include "notificationmanager.h"
 #include "powershellquery.h"
 #include "settingsinfomanager.h"
 #include "simprocess.h"
@@ -52,6 +54,7 @@ private slots:
     void hotKeyTogglesTheWindow();
     void tabsFollowTheFanCurveMachine();
     void closeButtonSavesTheSettingsAndHides();
+    void notificationWindowsFollowTheMachine();
     void screenshotOfTheRunningWindow();
 
 private:
@@ -232,6 +235,28 @@ void TestDashboardScene::closeButtonSavesTheSettingsAndHides()
     click(close);
     QTRY_VERIFY(!window()->isVisible());
     QVERIFY(QFile::exists(settingsFile));
+}
+
+// The scans run on threads of their own; what they find reaches the notification
+// windows on this thread.
+void TestDashboardScene::notificationWindowsFollowTheMachine()
+{
+    NotificationManager *notifications = NotificationManager::instance();
+    Notification *abnormal = notifications->window(NotificationType::Abnormal);
+    Notification *undetected = notifications->window(NotificationType::UndetectedDevice);
+    QSignalSpy started(m_zeph.get(), &ZephManager::startFinished);
+    m_zeph->start();
+    QVERIFY(started.wait(30000));
+
+    QCOMPARE(m_machine->control(QStringLiteral("abnormal 01")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(abnormal->isShown(), 15000);
+    QCOMPARE(m_machine->control(QStringLiteral("unplug lighting")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(undetected->isShown(), 20000);
+
+    QCOMPARE(m_machine->control(QStringLiteral("abnormal 00")), QStringLiteral("ok"));
+    QCOMPARE(m_machine->control(QStringLiteral("replug lighting")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(!abnormal->isShown(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!undetected->isShown(), 20000);
 }
 
 void TestDashboardScene::screenshotOfTheRunningWindow()

@@ -90,6 +90,8 @@ struct Fixture {
             manager.start();
             if (!manager.waitForCollection(kCollectionTimeoutMs))
                 qWarning("the collection did not end in time");
+            // The sections reach the model through the manager, so while it lives.
+            QCoreApplication::sendPostedEvents();
         }
         QCoreApplication::sendPostedEvents();
         return completed.count();
@@ -206,6 +208,7 @@ void TestSettingsInfoManager::cachedValuesShowFirst()
                  QStringLiteral("BIOS Version/Date: American Megatrends International, LLC. 1.07, 10/2/2025"));
         f.fake.release();
         QVERIFY(manager.waitForCollection(kCollectionTimeoutMs));
+        QCoreApplication::sendPostedEvents();
     }
     QCoreApplication::sendPostedEvents();
 
