@@ -1,5 +1,9 @@
+#include "notification.h"
+#include "notificationmanager.h"
+#include "sceneqml.h"
 #include "usernotificationstate.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
@@ -25,6 +29,8 @@ private slots:
     void serverNeverAnswers();
     void noSessionBus_data();
     void noSessionBus();
+    void windowsFollowTheServer_data();
+    void windowsFollowTheServer();
 
 private:
     void startServer(const QStringList &arguments);
@@ -143,9 +149,34 @@ void TestUserNotificationState::noSessionBus()
     QVERIFY2(waited.elapsed() < kWellUnderDefaultTimeoutMs, qPrintable(QString::number(waited.elapsed())));
 }
 
+// The notification windows asking the server: a user who does not want to be disturbed
+// gets no brightness toast, but the overheating warning all the same.
+void TestUserNotificationState::windowsFollowTheServer_data()
+{
+    QTest::addColumn<QString>("inhibited");
+    QTest::addColumn<bool>("toastShown");
+
+    QTest::newRow("inhibited") << "true" << false;
+    QTest::newRow("not inhibited") << "false" << true;
+}
+
+void TestUserNotificationState::windowsFollowTheServer()
+{
+    QFETCH(QString, inhibited);
+    QFETCH(bool, toastShown);
+
+    startServer({QStringLiteral("--inhibited"), inhibited});
+    registerSceneQml();
+    NotificationManager manager(nullptr, queryUserNotificationState);
+    manager.onReceiveData(QVariant(128), NotificationType::Lighting);
+    manager.onReceiveData(QVariantList{QStringLiteral("CPU")}, NotificationType::Warning);
+    QCOMPARE(manager.window(NotificationType::Lighting)->isShown(), toastShown);
+    QVERIFY(manager.window(NotificationType::Warning)->isShown());
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kPrintState) == 0) {
         std::printf("%d\n", queryUserNotificationState());
         return 0;
