@@ -11,6 +11,7 @@
 #include "powershellquery.h"
 #include "settingsinfomanager.h"
 #include "simprocess.h"
+#include "warningrecorder.h"
 #include "zephclock.h"
 #include "zephmanager.h"
 
@@ -24,21 +25,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QStringList recordedWarnings;
-QtMessageHandler previousHandler = nullptr;
-
-// Keeps every warning, so that a QML mistake anywhere in the scene fails the test.
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        recordedWarnings.append(message);
-    previousHandler(type, context, message);
-}
-
-} // namespace
 
 class TestDashboardScene : public QObject
 {
@@ -62,6 +48,8 @@ private:
     QQuickItem *item(const QString &objectName) const;
     void click(QQuickItem *target);
 
+    // Every warning fails the test that caused it.
+    std::unique_ptr<WarningRecorder> m_warnings;
     QTemporaryDir m_dataFolder;
     std::unique_ptr<SimProcess> m_machine;
     std::unique_ptr<AppSettings> m_settings;
@@ -73,7 +61,7 @@ private:
 
 void TestDashboardScene::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(recordWarnings);
+    m_warnings = std::make_unique<WarningRecorder>();
     // The notification windows are built once per process on the settings of AppData.
     qputenv("AppData", m_dataFolder.filePath(QStringLiteral("appdata")).toUtf8());
     DashboardScene::loadFonts();
@@ -84,12 +72,12 @@ void TestDashboardScene::initTestCase()
 void TestDashboardScene::cleanupTestCase()
 {
     m_machine.reset();
-    qInstallMessageHandler(previousHandler);
+    m_warnings.reset();
 }
 
 void TestDashboardScene::init()
 {
-    recordedWarnings.clear();
+    m_warnings->clear();
     const QString data = m_dataFolder.filePath(QString::fromLatin1(QTest::currentTestFunction()));
     m_settings = std::make_unique<AppSettings>(data, data + QStringLiteral("/native.ini"));
     // The PowerShell stand-in answers from this machine, and the graphics card of the
@@ -115,7 +103,7 @@ void TestDashboardScene::cleanup()
     m_zeph.reset();
     m_systemInfo.reset();
     m_settings.reset();
-    QVERIFY2(recordedWarnings.isEmpty(), qPrintable(recordedWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
 }
 
 QQuickWindow *TestDashboardScene::window() const

@@ -5,6 +5,8 @@
 // (notifyqml-<row>.png) for a look at the drawing.
 
 #include "dashboardscene.h"
+#include "sceneqml.h"
+#include "warningrecorder.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -19,16 +21,6 @@
 #include <memory>
 
 namespace {
-
-QStringList recordedWarnings;
-QtMessageHandler previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        recordedWarnings.append(message);
-    previousHandler(type, context, message);
-}
 
 const QString kPhone = QStringLiteral("+1 800-555-0199");
 const QString kFirmwareLink = QStringLiteral("https://downloads.example/lighting-firmware");
@@ -248,27 +240,28 @@ private:
     void load(const QString &component, const QVariantMap &properties);
     void click(QQuickItem *target);
 
+    std::unique_ptr<WarningRecorder> m_warnings;
     SettingsFixture m_settings;
     LoadedNotification m_loaded;
 };
 
 void TestNotificationQml::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(recordWarnings);
+    m_warnings = std::make_unique<WarningRecorder>();
     DashboardScene::loadFonts();
-    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Style/UiStyle.qml")), "UiStyle", 1, 0, "UiStyle");
+    registerSceneQml();
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_settings, "openUrl");
 }
 
 void TestNotificationQml::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    qInstallMessageHandler(previousHandler);
+    m_warnings.reset();
 }
 
 void TestNotificationQml::init()
 {
-    recordedWarnings.clear();
+    m_warnings->clear();
     m_settings.openedUrls.clear();
 }
 
@@ -278,7 +271,7 @@ void TestNotificationQml::cleanup()
     m_loaded.view.reset();
     m_loaded.fixture.reset();
     m_loaded.root = nullptr;
-    QVERIFY2(recordedWarnings.isEmpty(), qPrintable(recordedWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
 }
 
 // Loads qrc:/Components/<component>.qml on a fixture with the given property values and
@@ -649,7 +642,6 @@ void TestNotificationQml::brightnessBar()
 int main(int argc, char **argv)
 {
     // The scene's QML lives in the dashboard's static library, which registers it on request.
-    Q_INIT_RESOURCE(qml);
     QGuiApplication application(argc, argv);
     TestNotificationQml test;
     return QTest::qExec(&test, argc, argv);
