@@ -111,6 +111,11 @@ void tst_QmlBindings::viewsOfTheLiveModels()
     component.setData(kScreen, QUrl());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
 
+    // What a screen evaluates when it is made, before anything changes.
+    delete component.create();
+    const int evaluationsAtCreation = probe.evaluations.exchange(0);
+    QVERIFY(evaluationsAtCreation > 0);
+
     QVERIFY(rig.start());
 
     // Readings posted from another thread, many per second, as a scan posts its own.
@@ -149,7 +154,8 @@ void tst_QmlBindings::viewsOfTheLiveModels()
 
     qInfo("%d screens built and destroyed, %d bindings evaluated", screens, probe.evaluations.load());
     QVERIFY(screens > 50);
-    QVERIFY(probe.evaluations > 50 * screens);
+    // The readings reached the screens while they lived, beyond their first evaluation.
+    QVERIFY(probe.evaluations > evaluationsAtCreation * screens);
     QCOMPARE(probe.elsewhere.load(), 0);
 }
 

@@ -362,9 +362,10 @@ void TestPowerShellStandIn::dashboardPageFromTheStandIn()
         manager.setSectionModel(&model);
         manager.start();
         QVERIFY(manager.waitForCollection(60000));
+        // The sections reach the model through the manager, so while it lives.
+        QCoreApplication::sendPostedEvents();
     }
     qunsetenv("PELLIX_POWERSHELL_ROOT");
-    QCoreApplication::sendPostedEvents();
 
     QStringList page;
     for (int row = 0; row < model.rowCount(); ++row) {
