@@ -80,10 +80,12 @@ void TestDashboardScene::init()
     m_warnings->clear();
     const QString data = m_dataFolder.filePath(QString::fromLatin1(QTest::currentTestFunction()));
     m_settings = std::make_unique<AppSettings>(data, data + QStringLiteral("/native.ini"));
-    // The PowerShell stand-in answers from this machine, and the graphics card of the
-    // virtual machine.
+    // The PowerShell stand-in tells the platform manager the virtual machine's graphics
+    // card. The system information page gets no PowerShell and stays empty, which the
+    // scene must take; its queries would only slow the test.
     const QString powerShell = QStringLiteral(POWERSHELL_PATH);
-    m_systemInfo = std::make_unique<SettingsInfoManager>(powerShell, data + QStringLiteral("/SystemInformation.json"));
+    m_systemInfo = std::make_unique<SettingsInfoManager>(QStringLiteral("/nonexistent/powershell"),
+                                                         data + QStringLiteral("/SystemInformation.json"));
     m_zeph = std::make_unique<ZephManager>(
         m_settings.get(), QStringLiteral(DASHBOARD_BUILD_DIR),
         [powerShell](const QStringList &arguments) { return runPowerShellQuery(arguments, powerShell); },
