@@ -11,6 +11,7 @@
 #include "powershellquery.h"
 #include "settingsinfomanager.h"
 #include "simprocess.h"
+#include "quickitems.h"
 #include "warningrecorder.h"
 #include "zephclock.h"
 #include "zephmanager.h"
@@ -112,18 +113,6 @@ QQuickWindow *TestDashboardScene::window() const
 {
     const auto roots = m_engine->rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
-}
-
-// Searches the visual tree, which holds the delegates of repeaters too.
-static QQuickItem *findItem(QQuickItem *parent, const QString &objectName)
-{
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
 }
 
 QQuickItem *TestDashboardScene::item(const QString &objectName) const

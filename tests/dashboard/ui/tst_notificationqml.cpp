@@ -6,6 +6,7 @@
 
 #include "dashboardscene.h"
 #include "sceneqml.h"
+#include "quickitems.h"
 #include "warningrecorder.h"
 
 #include <QAccessible>
@@ -66,18 +67,6 @@ const QString kFirmwareMessageRead = QStringLiteral("The Lighting Firmware on th
 const QString kAbnormalRead = QStringLiteral("Abnormal cooling behavior detected, shutdown your PC and restart it. If the "
                                              "problem persists, please contact Support for further assistance: %1")
                                   .arg(kPhone);
-
-// Searches the visual tree.
-QQuickItem *findItem(QQuickItem *parent, const QString &objectName)
-{
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
 
 QRectF rectIn(QQuickItem *item, QQuickItem *root)
 {
