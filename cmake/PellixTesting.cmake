@@ -10,20 +10,31 @@ function(pellix_add_qtest name)
   cmake_parse_arguments(T "SIM;TSAN;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
-
-  set(labels "")
-  if(T_XVFB)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb-test $<TARGET_FILE:${name}>)
-    set(env ${T_ENVIRONMENT})
-    list(APPEND labels xvfb)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
-  endif()
   if(T_SIM)
     # Linked against Debian's hidapi as the product is; LD_LIBRARY_PATH swaps in the drop-in.
     target_link_libraries(${name} PRIVATE pellix::simserver)
     add_dependencies(${name} pellix_simhidapi)
+  endif()
+  pellix_register_test(${name} ${name} ${ARGN})
+endfunction()
+
+# pellix_register_test(<test name> <executable target> [ARGS ...] [SIM] [TSAN] [XVFB]
+#                      [ENVIRONMENT ...] [TIMEOUT s])
+#
+# Registers a run of an existing test executable with ctest, with the options above;
+# ARGS are its command line arguments. Other arguments are ignored.
+function(pellix_register_test name target)
+  cmake_parse_arguments(T "SIM;TSAN;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ARGS" ${ARGN})
+  set(labels "")
+  if(T_XVFB)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb-test $<TARGET_FILE:${target}> ${T_ARGS})
+    set(env ${T_ENVIRONMENT})
+    list(APPEND labels xvfb)
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+    set(env "QT_QPA_PLATFORM=offscreen" ${T_ENVIRONMENT})
+  endif()
+  if(T_SIM)
     list(APPEND env
       "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:pellix_simhidapi>"
       "PELLIX_SIM_BIN_DIR=$<TARGET_FILE_DIR:pellix-sim>")
