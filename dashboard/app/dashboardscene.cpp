@@ -4,6 +4,7 @@
 #include "coolermodel.h"
 #include "cursorprovider.h"
 #include "customcursorarea.h"
+#include "devicefancurvemodel.h"
 #include "eventmanager.h"
 #include "fanmodel.h"
 #include "helpcentermanager.h"
@@ -40,7 +41,8 @@ std::unique_ptr<CoolerModel> makeCooler(DeviceType::Type type, FanModel *fans)
 
 void DashboardScene::loadFonts()
 {
-    QFontDatabase::addApplicationFont(QStringLiteral(":/font/Saira-Bold.ttf"));
+    for (const char *weight : {"Light", "Regular", "SemiBold", "Bold", "ExtraBold"})
+        QFontDatabase::addApplicationFont(QStringLiteral(":/font/Saira-%1.ttf").arg(QLatin1String(weight)));
     QFontDatabase::addApplicationFont(QStringLiteral(":/font/Inter.ttf"));
     QGuiApplication::setFont(QFont(QStringLiteral("Saira")));
 }
@@ -51,6 +53,8 @@ DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSetting
 {
     qmlRegisterType<CustomCursorArea>("CustomComponents", 1, 0, "CustomCursorArea");
     qmlRegisterSingletonInstance("Qt.zephManager.qobjectSingleton", 1, 0, "Zeph", zeph);
+    // The fan curve tool hands the screens its model by its own type.
+    qmlRegisterAnonymousType<DeviceFanCurveModel>("Qt.zephManager.qobjectSingleton", 1);
     registerSceneQml();
 
     QQmlContext *context = engine.rootContext();

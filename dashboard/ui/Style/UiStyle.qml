@@ -31,6 +31,11 @@ QtObject {
     readonly property color toolTipBackgroundColor: "#2A2A2A"
     readonly property string fontFamily: "Saira"
 
+    // Dashboard view: unit frames, the toast, the secondary texts at 60 % white.
+    readonly property color unitFrameColor: "#262627"
+    readonly property color toastColor: "#44444A"
+    readonly property color dimTextColor: "#99FFFFFF"
+
     // Notification windows: red titles over white text, yellow links and buttons.
     readonly property color notificationTitleColor: "#FF0A0A"
     readonly property color notificationLinkColor: "#FFFF00"

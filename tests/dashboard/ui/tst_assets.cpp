@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -97,7 +98,8 @@ void TestAssets::everyResourceIsThere()
         ":/asset/Device-icon.svg", ":/asset/Alert-icon.svg", ":/asset/Increase.svg",
         ":/asset/settings.png", ":/asset/minimize_icon.png", ":/asset/close_icon.png",
         ":/asset/Tabler-Icons-LICENSE.txt", kLogo, kTrayIcon,
-        ":/font/Saira-Bold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
+        ":/font/Saira-Light.ttf", ":/font/Saira-Regular.ttf", ":/font/Saira-SemiBold.ttf", ":/font/Saira-Bold.ttf",
+        ":/font/Saira-ExtraBold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
     };
     QStringList found;
     for (const QString &folder : {QStringLiteral(":/asset"), QStringLiteral(":/font")}) {
@@ -227,9 +229,13 @@ void TestAssets::fonts_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("lowestWeight");
+    QTest::addColumn<int>("weight");
 
+    QTest::newRow("Saira light") << ":/font/Saira-Light.ttf" << "Saira" << int(QFont::Light);
+    QTest::newRow("Saira regular") << ":/font/Saira-Regular.ttf" << "Saira" << int(QFont::Normal);
+    QTest::newRow("Saira semi-bold") << ":/font/Saira-SemiBold.ttf" << "Saira" << int(QFont::DemiBold);
     QTest::newRow("Saira bold") << ":/font/Saira-Bold.ttf" << "Saira" << int(QFont::Bold);
+    QTest::newRow("Saira extra-bold") << ":/font/Saira-ExtraBold.ttf" << "Saira" << int(QFont::ExtraBold);
     QTest::newRow("Inter") << ":/font/Inter.ttf" << "Inter" << int(QFont::Normal);
 }
 
@@ -237,7 +243,7 @@ void TestAssets::fonts()
 {
     QFETCH(QString, path);
     QFETCH(QString, family);
-    QFETCH(int, lowestWeight);
+    QFETCH(int, weight);
 
     const int id = QFontDatabase::addApplicationFont(path);
     QVERIFY(id != -1);
@@ -246,8 +252,12 @@ void TestAssets::fonts()
     const QRawFont raw(resourceData(path), 12);
     QVERIFY(raw.isValid());
     QCOMPARE(raw.familyName(), family);
-    QVERIFY2(raw.weight() >= lowestWeight, qPrintable(QString("weight %1").arg(raw.weight())));
     QVERIFY(raw.supportsCharacter(QChar('P')));
+    // The scene asks for a family and a weight: this face answers for its weight.
+    QFont font(family);
+    font.setWeight(weight);
+    QCOMPARE(QFontInfo(font).weight(), weight);
+    QCOMPARE(QFontInfo(font).family(), family);
 }
 
 // Each licence text ships as a resource and as a file beside the dashboard executable.

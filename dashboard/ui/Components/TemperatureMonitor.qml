@@ -1,0 +1,104 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import UiStyle 1.0
+import Qt.zephManager.qobjectSingleton 1.0
+
+// One cooling side's temperature: its title for the machine, the current value in the
+// colour of its band and the history chart. A side without a reading shows "--".
+AppPanel {
+    id: monitor
+
+    // CPUcooler or GPUcooler.
+    property var cooler
+    property bool gpu: false
+    // The chart's fill appears with the first reading.
+    property bool hasData: false
+
+    // A machine whose graphics card is not ours has no GPU temperature to show.
+    readonly property bool otherGpu: gpu && appSettings.isOtherGpus
+    readonly property string title: {
+        if (Zeph.isQuenbyLiteConnected)
+            return gpu ? "GPU TEMPERATURE" : "CPU COOLANT"
+        if (!Zeph.isVelmora)
+            return gpu ? "GPU COOLANT" : "CPU COOLANT"
+        return gpu ? "GPU TEMPERATURE" : "CPU TEMPERATURE"
+    }
+    readonly property string valueText: !otherGpu && cooler.currentTempValue > 0 ? String(cooler.currentTempValue) : "--"
+    readonly property color bandColor: cooler.isHot ? UiStyle.highTextColor
+                                                    : cooler.isWarm ? UiStyle.middleTextColor : UiStyle.lowTextColor
+
+    Connections {
+        target: monitor.cooler
+        function onDataTempChanged() {
+            monitor.hasData = true
+        }
+    }
+
+    Text {
+        id: titleText
+        objectName: "title"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 16
+        text: monitor.title
+        textFormat: Text.PlainText
+        color: UiStyle.dimTextColor
+        font.family: UiStyle.fontFamily
+        font.pixelSize: 8
+        font.letterSpacing: 5
+    }
+
+    Row {
+        id: valueRow
+        anchors.top: titleText.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        spacing: 4
+
+        Item {
+            width: 24
+            height: 32
+
+            Image {
+                id: thermometer
+                anchors.fill: parent
+                source: "qrc:/asset/Icon_Temp.svg"
+                sourceSize: Qt.size(48, 64)
+                fillMode: Image.PreserveAspectFit
+                visible: false
+            }
+            ColorOverlay {
+                objectName: "thermometer"
+                anchors.fill: thermometer
+                source: thermometer
+                color: monitor.bandColor
+            }
+        }
+
+        TextWithUnit {
+            objectName: "temperature"
+            anchors.verticalCenter: parent.verticalCenter
+            value: monitor.valueText
+            unit: "ºC"
+            valueColor: monitor.bandColor
+        }
+    }
+
+    TemperatureChart {
+        objectName: "chart"
+        anchors.top: valueRow.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 12
+        values: monitor.cooler.listTempValue
+        minimum: monitor.cooler.minTempValue
+        maximum: monitor.cooler.maxTempValue
+        lineColor: monitor.bandColor
+        fillVisible: monitor.hasData && !monitor.otherGpu
+    }
+}
