@@ -163,6 +163,7 @@ void CoolerModel::setTemperature(double temperature)
     m_maximum = std::max(m_maximum, temperature);
     m_minimum = std::min(m_minimum, temperature);
     emit dataTempChanged(roundedTemperature(temperature));
+    emit bandChanged();
 
     // A zero reading marks a failed read: it neither counts nor breaks a run.
     if (temperature == 0)
@@ -208,6 +209,7 @@ void CoolerModel::setThresholds(int overheat, int hot, int warm)
     m_overheatThreshold = overheat;
     m_hotThreshold = hot;
     m_warmThreshold = warm;
+    emit bandChanged();
 }
 
 void CoolerModel::setFanModel(FanModel *fanModel)

@@ -27,9 +27,9 @@ class CoolerModel : public QObject
     Q_PROPERTY(double minTempValue READ minTempValue NOTIFY dataTempChanged)
     Q_PROPERTY(double maxTempValue READ maxTempValue NOTIFY dataTempChanged)
     Q_PROPERTY(QVariant listTempValue READ listTempValue NOTIFY dataTempChanged)
-    Q_PROPERTY(bool isHot READ isHot NOTIFY dataTempChanged)
-    Q_PROPERTY(bool isWarm READ isWarm NOTIFY dataTempChanged)
-    Q_PROPERTY(bool isNorm READ isNorm NOTIFY dataTempChanged)
+    Q_PROPERTY(bool isHot READ isHot NOTIFY bandChanged)
+    Q_PROPERTY(bool isWarm READ isWarm NOTIFY bandChanged)
+    Q_PROPERTY(bool isNorm READ isNorm NOTIFY bandChanged)
     Q_PROPERTY(bool isDevice READ isDevice WRITE setIsDevice NOTIFY deviceChanged)
 public:
     static constexpr int kHistoryLength = 120;
@@ -81,6 +81,8 @@ public:
 
 signals:
     void dataTempChanged(int temperature);
+    // isHot, isWarm and isNorm may have changed: a reading or new thresholds.
+    void bandChanged();
     void aioPumpRPMChanged();
     void overHeat(DeviceType::Type type);
     void noOverHeat(DeviceType::Type type);

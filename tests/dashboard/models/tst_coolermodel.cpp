@@ -87,6 +87,7 @@ private slots:
     void invalidControllerReplyZeroesPumpAndFans();
     void colourBands_data();
     void colourBands();
+    void newThresholdsMoveTheBand();
     void overheatDecision_data();
     void overheatDecision();
     void historyAndRunningExtremes();
@@ -371,6 +372,20 @@ void TestCoolerModel::colourBands()
     QCOMPARE(model.isNorm(), band == QLatin1String("norm"));
     QCOMPARE(model.isWarm(), band == QLatin1String("warm"));
     QCOMPARE(model.isHot(), band == QLatin1String("hot"));
+}
+
+// The machine's thresholds arrive after its first readings: the band follows at once,
+// and the screens hear of it.
+void TestCoolerModel::newThresholdsMoveTheBand()
+{
+    CoolerModel model(0);
+    model.setTemperature(80);
+    QVERIFY(model.isHot());
+    QSignalSpy bands(&model, &CoolerModel::bandChanged);
+    model.setThresholds(100, 92, 76);
+    QCOMPARE(bands.count(), 1);
+    QVERIFY(model.isWarm());
+    QVERIFY(!model.isHot());
 }
 
 void TestCoolerModel::overheatDecision_data()

@@ -127,6 +127,16 @@ Rectangle {
             verify(colourShows(image, findChild(monitor, "chart"), data.colour), "the line takes the band colour")
         }
 
+        // Thresholds that arrive after a reading recolour it at once.
+        function test_newThresholdsRecolour() {
+            feeder.thresholds(0, 68, 68, 50)
+            const monitor = createMonitor(false)
+            feeder.temperature(0, 80)
+            compare(monitor.bandColor, UiStyle.highTextColor)
+            feeder.thresholds(0, 100, 92, 76)
+            compare(monitor.bandColor, UiStyle.middleTextColor)
+        }
+
         function test_placeholders_data() {
             return [
                 { tag: "failed read", celsius: 0, text: "--" },
