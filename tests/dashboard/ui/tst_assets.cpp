@@ -97,6 +97,10 @@ void TestAssets::everyResourceIsThere()
         ":/asset/Device-icon.svg", ":/asset/Alert-icon.svg", ":/asset/Increase.svg",
         ":/asset/settings.png", ":/asset/minimize_icon.png", ":/asset/close_icon.png",
         ":/asset/Tabler-Icons-LICENSE.txt", kLogo, kTrayIcon,
+        ":/asset/ActiveRgbEffect/Rainbow.png", ":/asset/ActiveRgbEffect/ColorCycle.png",
+        ":/asset/ActiveRgbEffect/Static.png", ":/asset/ActiveRgbEffect/Breathing.png",
+        ":/asset/ActiveRgbEffect/StarryNight.png", ":/asset/ActiveRgbEffect/Strobing.png",
+        ":/asset/ActiveRgbEffect/RGBAColor.png",
         ":/font/Saira-Bold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
     };
     QStringList found;
