@@ -44,7 +44,12 @@ Item {
         slider.value = percentOf(level)
     }
 
-    Component.onCompleted: follow(lightingModel !== null ? lightingModel.effectiveBrightnessLevel : 0)
+    function followModel() {
+        follow(lightingModel !== null ? lightingModel.effectiveBrightnessLevel : 0)
+    }
+
+    Component.onCompleted: followModel()
+    onLightingModelChanged: followModel()
 
     Connections {
         target: brightness.lightingModel
@@ -81,7 +86,7 @@ Item {
                 return
             }
             const model = brightness.lightingModel
-            if (brightness.detected && value !== brightness.percentOf(model.brightnessLevel))
+            if (model !== null && model.detected && value !== brightness.percentOf(model.brightnessLevel))
                 model.brightnessLevel = brightness.levelOf(value)
         }
 

@@ -133,7 +133,7 @@ Popup {
             popup.followModel()
         }
         function onDetectionStatusChanged() {
-            if (!popup.detected)
+            if (!popup.lightingModel.detected)
                 popup.close()
         }
         function onRgbEffectChanged() {

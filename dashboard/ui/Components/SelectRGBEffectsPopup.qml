@@ -36,7 +36,7 @@ Popup {
     Connections {
         target: popup.lightingModel
         function onDetectionStatusChanged() {
-            if (!popup.detected)
+            if (!popup.lightingModel.detected)
                 popup.close()
         }
     }

@@ -254,6 +254,18 @@ TestCase {
         compare(model.brightnessLevel, 179)
     }
 
+    // Before the window hands over the model nothing reads "undefined" or "NaN".
+    function test_withoutModel() {
+        box.lightingModel = null
+        compare(part("effectBox", "bodyText").text, "")
+        compare(part("colorBox", "bodyText").text, "")
+        compare(shownPercent(), "0%")
+        compare(String(part("effectBox", "picture").source), "qrc:/asset/ActiveRgbEffect/Static.png")
+        verify(!child("effectBox").isActivate)
+        mouseClick(part("colorBox", "pictureArea"))
+        compare(colorSpy.count, 0)
+    }
+
     function test_screenshot() {
         status("03", "b3", "2bc7f7")
         const path = feeder.screenshotPath("lighting-area.png")
