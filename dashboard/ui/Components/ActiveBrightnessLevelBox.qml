@@ -38,7 +38,6 @@ Rectangle {
         }
 
         Item {
-            id: row
             objectName: "brightnessRow"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: content.height / 20

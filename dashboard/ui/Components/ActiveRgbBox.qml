@@ -42,7 +42,6 @@ Rectangle {
     }
 
     Item {
-        id: content
         anchors.fill: parent
         anchors.margins: 16
 
@@ -76,7 +75,6 @@ Rectangle {
         }
 
         Item {
-            id: pictureFrame
             objectName: "pictureArea"
             anchors.top: bodyText.bottom
             anchors.topMargin: 48

@@ -51,8 +51,6 @@ Item {
     }
 
     Canvas {
-        id: disc
-        objectName: "disc"
         anchors.fill: parent
 
         // A conical gradient through the six pure hues (linear between them, as HSV is)

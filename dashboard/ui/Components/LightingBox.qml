@@ -47,7 +47,6 @@ Item {
     }
 
     ActiveRgbBox {
-        id: colorBox
         objectName: "colorBox"
         anchors.right: parent.right
         width: effectBox.width
