@@ -44,4 +44,13 @@ QtObject {
     readonly property color brightnessTrackColor: "#4B4B4B"
     readonly property int notificationTitleSize: 22
     readonly property int notificationTextSize: 14
+
+    // Lighting screens: captions in white at 60 %, the brightness slider, the pop-ups'
+    // dimming layer and the colour selector's buttons.
+    readonly property color captionTextColor: "#99FFFFFF"
+    readonly property color sliderTrackColor: "#424242"
+    readonly property color popupDimColor: "#BA000000"
+    readonly property color cancelTextColor: "#9D9D9D"
+    readonly property color applyButtonColor: "#F7EC2B"
+    readonly property color applyButtonHoveredColor: "#FFFF00"
 }

@@ -3,6 +3,7 @@
 //
 //   pellix-svgrender [--color #RRGGBB] --svg            in.svg out.svg
 //   pellix-svgrender [--color #RRGGBB] --png SIZE       in.svg out.png
+//   pellix-svgrender [--color #RRGGBB] --png WxH        in.svg out.png
 //   pellix-svgrender [--color #RRGGBB] --ico 16,32,...  in.svg out.ico
 
 #include "svgrender.h"
@@ -44,6 +45,25 @@ QList<int> parseSizes(const QString &text)
     }
     return sizes;
 }
+
+// "SIZE" for a square, "WIDTHxHEIGHT" otherwise; an empty size when it is neither.
+QSize parsePngSize(const QString &text)
+{
+    constexpr int kLargestSide = 4096;
+    QList<int> sides;
+    for (const QString &part : text.split('x')) {
+        bool ok = false;
+        const int side = part.trimmed().toInt(&ok);
+        if (!ok || side <= 0 || side > kLargestSide)
+            return {};
+        sides << side;
+    }
+    if (sides.size() == 1)
+        return {sides[0], sides[0]};
+    if (sides.size() == 2)
+        return {sides[0], sides[1]};
+    return {};
+}
 }
 
 int main(int argc, char *argv[])
@@ -58,7 +78,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption colourOption("color", "Replace currentColor by <colour>.", "colour");
     const QCommandLineOption svgOption("svg", "Write the (recoloured) SVG.");
-    const QCommandLineOption pngOption("png", "Render a <size> x <size> PNG.", "size");
+    const QCommandLineOption pngOption("png", "Render a PNG of <size> (SIZE or WIDTHxHEIGHT).", "size");
     const QCommandLineOption icoOption("ico", "Render an ICO with the comma-separated <sizes>.", "sizes");
     parser.addOptions({colourOption, svgOption, pngOption, icoOption});
     parser.addPositionalArgument("input", "SVG file to read.");
@@ -88,10 +108,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(svgOption)) {
         output = svg;
     } else if (parser.isSet(pngOption)) {
-        const QList<int> sizes = parseSizes(parser.value(pngOption));
-        if (sizes.size() != 1)
+        const QSize size = parsePngSize(parser.value(pngOption));
+        if (size.isEmpty())
             return fail(QString("not a size: %1").arg(parser.value(pngOption)));
-        const QImage image = renderedSvg(svg, sizes.first());
+        const QImage image = renderedSvg(svg, size);
         QBuffer buffer(&output);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
@@ -102,7 +122,7 @@ int main(int argc, char *argv[])
             return fail(QString("not a list of sizes: %1").arg(parser.value(icoOption)));
         QList<QImage> images;
         for (int size : sizes)
-            images << renderedSvg(svg, size);
+            images << renderedSvg(svg, QSize(size, size));
         output = icoFile(images);
         if (output.isEmpty())
             return fail("Qt's ICO image plugin (imageformats/libqico.so) is missing or failed");

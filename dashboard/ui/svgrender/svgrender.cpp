@@ -24,18 +24,18 @@ QByteArray recolouredSvg(const QByteArray &svg, const QColor &colour)
     return out.replace("currentColor", colour.name(QColor::HexRgb).toUpper().toLatin1());
 }
 
-QImage renderedSvg(const QByteArray &svg, int size)
+QImage renderedSvg(const QByteArray &svg, const QSize &size)
 {
     QSvgRenderer renderer(svg);
-    if (!renderer.isValid() || size <= 0)
+    if (!renderer.isValid() || size.isEmpty())
         return {};
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSizeF picture = renderer.viewBoxF().size();
     if (picture.isEmpty())
         picture = renderer.defaultSize();
-    picture.scale(size, size, Qt::KeepAspectRatio);
-    const QRectF target((size - picture.width()) / 2, (size - picture.height()) / 2,
+    picture.scale(size, Qt::KeepAspectRatio);
+    const QRectF target((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2,
                         picture.width(), picture.height());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

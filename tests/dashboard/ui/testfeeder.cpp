@@ -10,6 +10,7 @@
 #include "zephlowendmanager.h"
 #include "zephmanager.h"
 
+#include <QDir>
 #include <QVector>
 
 TestFeeder::TestFeeder(ZephManager *zeph, AppSettings *settings, DashboardScene *scene, QObject *parent)
@@ -87,4 +88,12 @@ void TestFeeder::lightingStatus(const QString &status)
     LightingModel *model = m_scene->lightingModel();
     model->setLightingReply(status);
     model->applyLightingReply();
+}
+
+QString TestFeeder::screenshotPath(const QString &name) const
+{
+    const QString folder = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return {};
+    return QDir(folder).filePath(name);
 }

@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE void lightingDetected(bool detected);
     // The lighting controller reports its state: eight two-digit hexadecimal fields.
     Q_INVOKABLE void lightingStatus(const QString &status);
+    // Where a test saves a screenshot named name (a PNG file name): inside the folder
+    // given by PELLIX_SCREENSHOT_DIR, or empty when it is not set and none is wanted.
+    Q_INVOKABLE QString screenshotPath(const QString &name) const;
 
 private:
     CoolerModel *cooler(int side) const;

@@ -83,6 +83,9 @@ private slots:
     void drawings_data();
     void drawings();
     void cursorReadsOnLightAndDark();
+    void effectPictures_data();
+    void effectPictures();
+    void colourDiscShine();
     void trayIconHasFourSizes();
     void fonts_data();
     void fonts();
@@ -98,6 +101,10 @@ void TestAssets::everyResourceIsThere()
         ":/asset/Device-icon.svg", ":/asset/Alert-icon.svg", ":/asset/Increase.svg",
         ":/asset/settings.png", ":/asset/minimize_icon.png", ":/asset/close_icon.png",
         ":/asset/Tabler-Icons-LICENSE.txt", kLogo, kTrayIcon,
+        ":/asset/ActiveRgbEffect/Rainbow.png", ":/asset/ActiveRgbEffect/ColorCycle.png",
+        ":/asset/ActiveRgbEffect/Static.png", ":/asset/ActiveRgbEffect/Breathing.png",
+        ":/asset/ActiveRgbEffect/StarryNight.png", ":/asset/ActiveRgbEffect/Strobing.png",
+        ":/asset/ActiveRgbEffect/RGBAColor.png",
         ":/font/Saira-Light.ttf", ":/font/Saira-Regular.ttf", ":/font/Saira-SemiBold.ttf", ":/font/Saira-Bold.ttf",
         ":/font/Saira-ExtraBold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
     };
@@ -198,6 +205,44 @@ void TestAssets::cursorReadsOnLightAndDark()
     const PixelCounts counts = countPixels(renderedSvg(kCursor, 32));
     QVERIFY2(counts.light >= 100, qPrintable(QString("white fill: %1 pixels").arg(counts.light)));
     QVERIFY2(counts.dark >= 60, qPrintable(QString("dark outline: %1 pixels").arg(counts.dark)));
+}
+
+// The effect pictures fill their 163 × 83 tiles at twice that size, each a whole opaque
+// picture of its own (not an empty or transparent render).
+void TestAssets::effectPictures_data()
+{
+    QTest::addColumn<QString>("path");
+
+    for (const char *effect : {"Rainbow", "ColorCycle", "Static", "Breathing", "StarryNight", "Strobing"})
+        QTest::newRow(effect) << QStringLiteral(":/asset/ActiveRgbEffect/%1.png").arg(QLatin1String(effect));
+}
+
+void TestAssets::effectPictures()
+{
+    QFETCH(QString, path);
+
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 2 * 163 && image.height() >= 2 * 83);
+    QCOMPARE(qRound(10.0 * image.width() / image.height()), qRound(10.0 * 163 / 83));
+    const PixelCounts counts = countPixels(image);
+    QVERIFY2(counts.opaque > image.width() * image.height() * 9 / 10, "picture not filled");
+    QVERIFY2(counts.dark > image.width() * image.height() / 2, "no dark background");
+    QVERIFY2(counts.offColour > image.width(), "nothing drawn on the background");
+}
+
+// The shine over the colour disc is a ring at its edge: the disc shows through everywhere else.
+void TestAssets::colourDiscShine()
+{
+    const QImage image(QStringLiteral(":/asset/ActiveRgbEffect/RGBAColor.png"));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), image.height());
+    QVERIFY(image.width() >= 2 * 233);
+    const int middle = image.width() / 2;
+    const int ring = middle - image.width() / 233;
+    QVERIFY2(qAlpha(image.pixel(middle, middle)) == 0, "the middle of the disc is covered");
+    QVERIFY2(qAlpha(image.pixel(middle / 2, middle)) == 0, "the disc is covered halfway out");
+    QVERIFY2(qAlpha(image.pixel(middle, middle + ring)) > 0x80, "no ring at the disc's edge");
 }
 
 void TestAssets::trayIconHasFourSizes()
