@@ -89,7 +89,7 @@ void LightingModel::setRgbEffect(const QString &effect)
     if (m_rgbEffect == effect)
         return;
     m_rgbEffect = effect;
-    settingChanged(true);
+    settingChanged(Change::ByUser);
     emit rgbEffectChanged();
     emit rgbColorChanged();
 }
@@ -104,7 +104,7 @@ void LightingModel::setRgbColor(const QColor &color)
     if (m_color == color)
         return;
     m_color = color;
-    settingChanged(true);
+    settingChanged(Change::ByUser);
     emit rgbColorChanged();
 }
 
@@ -120,7 +120,7 @@ void LightingModel::setBrightnessLevel(uint brightness)
         return;
     m_brightness = value;
     m_savedBrightness = value;
-    settingChanged(true);
+    settingChanged(Change::ByUser);
     emitBrightnessChanged(value);
     emit effectiveBrightnessLevelChanged();
 }
@@ -137,7 +137,7 @@ void LightingModel::setDetected(bool detected)
     m_detected = detected;
     if (detected) {
         m_brightness = m_savedBrightness;
-        settingChanged(true);
+        settingChanged(Change::Restored);
         emitBrightnessChanged(m_brightness);
     } else {
         m_savedBrightness = m_brightness;
@@ -171,7 +171,7 @@ void LightingModel::restoreColor()
     if (m_color == m_backupColor)
         return;
     m_color = m_backupColor;
-    settingChanged(true);
+    settingChanged(Change::ByUser);
     emit rgbColorChanged();
 }
 
@@ -194,13 +194,15 @@ QString LightingModel::commandText(int effectCode, int brightness, const QColor 
     return bytes.join(QLatin1Char(','));
 }
 
-void LightingModel::settingChanged(bool makePending)
+void LightingModel::settingChanged(Change change)
 {
     const QString command = commandText(effectCode(m_rgbEffect), m_brightness, m_color);
     std::lock_guard<std::mutex> guard(m_commandLock);
     m_settingCommand = command;
-    if (makePending)
+    if (change != Change::Reported)
         m_pendingCommand = command;
+    if (change == Change::ByUser)
+        m_userCommand = command;
 }
 
 void LightingModel::buildCommand()
@@ -226,7 +228,9 @@ bool LightingModel::clearPendingCommand(const QString &sentCommand)
     std::lock_guard<std::mutex> guard(m_commandLock);
     if (m_pendingCommand != sentCommand)
         return false;
+    // Every pending command carries the user's latest change, which has gone out with it.
     m_pendingCommand.clear();
+    m_userCommand.clear();
     return true;
 }
 
@@ -277,8 +281,16 @@ bool LightingModel::noteControllerState(const QString &status)
     const QString command =
         commandText(statusEffectCode(fields), fields.byte(kStatusBrightnessField), statusColor(fields));
     std::lock_guard<std::mutex> guard(m_commandLock);
-    m_settingCommand = command;
+    // A change of the user's still on its way to the controller is newer than what it reports.
+    if (m_userCommand.isEmpty() || m_userCommand == command)
+        m_settingCommand = command;
     return true;
+}
+
+bool LightingModel::agreesWithUserCommand(const QString &command) const
+{
+    std::lock_guard<std::mutex> guard(m_commandLock);
+    return m_userCommand.isEmpty() || m_userCommand == command;
 }
 
 void LightingModel::applyLightingReply()
@@ -291,6 +303,11 @@ void LightingModel::applyLightingReply()
         return;
 
     const int brightness = fields.byte(kStatusBrightnessField);
+    // The status was read before a change of the user's still on its way to the
+    // controller: showing it would undo the change on the screen, and a command built
+    // from it on the machine.
+    if (!agreesWithUserCommand(commandText(statusEffectCode(fields), brightness, statusColor(fields))))
+        return;
     const bool brightnessChanged = brightness != m_brightness;
     if (brightnessChanged) {
         m_savedBrightness = brightness;
@@ -302,7 +319,7 @@ void LightingModel::applyLightingReply()
     const QColor color = statusColor(fields);
     const bool colorChanged = color != m_color;
     m_color = color;
-    settingChanged(false);
+    settingChanged(Change::Reported);
 
     if (brightnessChanged) {
         emitBrightnessChanged(brightness);

@@ -21,11 +21,11 @@ class LoggingModel;
 // readings there (setLightingReply, applyLightingReply, setDetected). The one part
 // shared with the manager's device thread is the command hand-over, under
 // m_commandLock: the command for the current setting, kept up to date by every change
-// of the setting, and the pending command. buildCommand, pendingCommand,
-// setPendingCommand, clearPendingCommand and noteControllerState may be called from
-// any thread. A status reply never produces a command itself; the manager clears a
-// sent command with clearPendingCommand, which leaves a newer command of the user in
-// place.
+// of the setting, the pending command and the user's change not yet sent.
+// buildCommand, pendingCommand, setPendingCommand, clearPendingCommand and
+// noteControllerState may be called from any thread. A status reply never produces a
+// command itself; the manager clears a sent command with clearPendingCommand, which
+// leaves a newer command of the user in place.
 class LightingModel : public QObject
 {
     Q_OBJECT
@@ -75,12 +75,15 @@ public:
     // Keeps a status text (eight two-digit hexadecimal fields) for applyLightingReply.
     void setLightingReply(const QString &reply);
     QString lightingReply() const;
-    // Takes the controller's brightness, effect and colour from the kept status text.
+    // Takes the controller's brightness, effect and colour from the kept status text,
+    // unless a change of the user's that differs from it has not been sent yet: then
+    // the status is older than that change and is dropped.
     void applyLightingReply();
     // The controller reported this status text: the command for the current setting
-    // follows it at once, so a buildCommand on the device thread sends the controller's
-    // own state back even before applyLightingReply has run. False, and nothing
-    // changed, for a text that is not eight hexadecimal bytes.
+    // follows it at once (unless an unsent change of the user's differs from it), so a
+    // buildCommand on the device thread sends the controller's own state back even
+    // before applyLightingReply has run. False, and nothing changed, for a text that is
+    // not eight hexadecimal bytes.
     bool noteControllerState(const QString &status);
 
     // Opens this run's lighting log in "<dataDirectory>/log" when usbDebugger is on.
@@ -100,9 +103,16 @@ signals:
     void effectiveBrightnessLevelChanged();
 
 private:
-    // After a change of the setting: the command for it, and pending when makePending.
-    void settingChanged(bool makePending);
+    // Where a change of the setting came from: the controller's report, the detection
+    // (which sends the setting again) or the user.
+    enum class Change { Reported, Restored, ByUser };
+
+    // After a change of the setting: the command for it, pending unless the controller
+    // reported it, and the user's unsent change when the user made it.
+    void settingChanged(Change change);
     void emitBrightnessChanged(int brightness);
+    // Whether the user has no unsent change, or this command is it.
+    bool agreesWithUserCommand(const QString &command) const;
 
     bool m_detected = false;
     QString m_rgbEffect;
@@ -116,4 +126,6 @@ private:
     mutable std::mutex m_commandLock;
     QString m_settingCommand;
     QString m_pendingCommand;
+    // The command of the user's latest change until it has been sent.
+    QString m_userCommand;
 };

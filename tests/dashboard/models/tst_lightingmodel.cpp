@@ -69,6 +69,7 @@ private slots:
     void colourReadsGreyUnlessStatic();
     void appliesStatusReplies_data();
     void appliesStatusReplies();
+    void statusOlderThanAChangeKeepsTheChange();
     void detectionRestoresTheBrightness();
     void writesRepliesToTheLightingLog();
 };
@@ -260,7 +261,8 @@ void TestLightingModel::appliesStatusReplies()
 
     LightingModel model(QStringLiteral("Static"), kGrey, 255);
     model.setDetected(true);
-    model.setPendingCommand(QStringLiteral("0x01,0x81"));
+    // The setting the detection sends to the controller has gone out.
+    QVERIFY(model.clearPendingCommand(model.pendingCommand()));
     SignalLog log(model);
 
     model.setLightingReply(reply);
@@ -271,8 +273,38 @@ void TestLightingModel::appliesStatusReplies()
     QCOMPARE(model.getEffectiveBrightnessLevel(), brightness);
     QCOMPARE(QColor(model.getRed(), model.getGreen(), model.getBlue()), color);
     QCOMPARE(log.names, signalNames);
-    QCOMPARE(model.pendingCommand(), QStringLiteral("0x01,0x81"));
+    // A status never makes a command of its own.
+    QVERIFY(model.pendingCommand().isEmpty());
     QVERIFY(model.lightingReply().isEmpty());
+}
+
+// The controller's status read just before the user picked an effect reaches the model
+// after the pick, and a re-initialisation of the controller runs before the pick is
+// sent: neither may undo it. Once sent, the controller's reports apply again.
+void TestLightingModel::statusOlderThanAChangeKeepsTheChange()
+{
+    LightingModel model(QStringLiteral("Static"), kGrey, 255);
+    model.setDetected(true);
+    QVERIFY(model.clearPendingCommand(model.pendingCommand()));
+    const QString staticStatus = QStringLiteral("13 03 00 FF 03 80 80 80");
+
+    model.setRgbEffect(QStringLiteral("Rainbow"));
+    const QString rainbow = model.pendingCommand();
+    QCOMPARE(commandBytes(rainbow)[7], uint8_t(1));
+
+    QVERIFY(model.noteControllerState(staticStatus));
+    model.buildCommand();
+    QCOMPARE(model.pendingCommand(), rainbow);
+    model.setLightingReply(staticStatus);
+    model.applyLightingReply();
+    QCOMPARE(model.rgbEffect(), QStringLiteral("Rainbow"));
+
+    QVERIFY(model.clearPendingCommand(rainbow));
+    SignalLog log(model);
+    model.setLightingReply(QStringLiteral("13 04 00 FF 03 80 80 80"));
+    model.applyLightingReply();
+    QCOMPARE(model.rgbEffect(), QStringLiteral("Breathing"));
+    QCOMPARE(log.names, (QStringList{"effect", "color"}));
 }
 
 void TestLightingModel::detectionRestoresTheBrightness()
