@@ -2,6 +2,8 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import Qt.labs.platform 1.1 as Platform
 import UiStyle 1.0
+import Qt.zephManager.qobjectSingleton 1.0
+import "Components"
 
 // The dashboard's main window: frameless with a title bar of its own, hidden at start
 // and shown by the start message, the tray icon or the hot key. Closing it hides it;
@@ -69,11 +71,17 @@ Window {
         }
     }
 
-    // A notification window just opened: the keyboard goes back to the window's body.
+    // A notification window just opened: the keyboard goes to the open pop-up, or back
+    // to the window's body.
     Connections {
         target: notificationManager
         function onShowNotification() {
-            body.forceActiveFocus()
+            if (effectPopup.opened)
+                effectPopup.onNotificationShow()
+            else if (colorPopup.opened)
+                colorPopup.onNotificationShow()
+            else
+                body.forceActiveFocus()
         }
     }
 
@@ -122,12 +130,59 @@ Window {
         // The pages fill the rest of the window below the title bar.
         FocusScope {
             id: body
+            objectName: "body"
             anchors.top: titleBar.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: root.borderWidth
             focus: true
+
+            Loader {
+                id: dashboardLoader
+                objectName: "dashboardLoader"
+                anchors.fill: parent
+                anchors.topMargin: 60
+                anchors.leftMargin: 32 - root.borderWidth
+                anchors.rightMargin: 32 - root.borderWidth
+                anchors.bottomMargin: 32 - root.borderWidth
+                active: titleBar.currentTab === 0
+                sourceComponent: DashboardView {
+                    onOpenRGBEffectSelector: effectPopup.open()
+                    onOpenRGBColorSelector: colorPopup.open()
+                }
+            }
+
+            CurrentActiveProfile {
+                objectName: "currentActiveProfile"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.rightMargin: 32 - root.borderWidth
+                anchors.bottomMargin: 41 - root.borderWidth
+                visible: dashboardLoader.active && Zeph.isFanCurve
+            }
         }
+
+        Toast {
+            id: toast
+            objectName: "toast"
+            anchors.centerIn: titleBar
+        }
+    }
+
+    SelectRGBEffectsPopup {
+        id: effectPopup
+        objectName: "effectPopup"
+        lightingModel: Zeph.lightingModel
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+    }
+
+    SelectRGBColorPopup {
+        id: colorPopup
+        objectName: "colorPopup"
+        lightingModel: Zeph.lightingModel
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
     }
 }
