@@ -7,6 +7,7 @@
 #include "coolermodel.h"
 #include "eventmanager.h"
 #include "lightingmodel.h"
+#include "notificationmanager.h"
 #include "scenerig.h"
 #include "simprocess.h"
 #include "warningrecorder.h"
@@ -211,6 +212,12 @@ void TestDashboardHome::lightingSetOnTheHomePageReachesTheController()
     clickInside(QStringLiteral("effectBox"), QStringLiteral("pictureArea"));
     QTRY_VERIFY(effects->property("opened").toBool());
     screenshot(QStringLiteral("home-effects"));
+    // A notification window opening sends the keyboard into the open pop-up's body.
+    QQuickItem *effectsBody = m_rig->item(QStringLiteral("effectsBody"));
+    QVERIFY(effectsBody);
+    m_rig->item(QStringLiteral("effectTile3"))->forceActiveFocus(Qt::TabFocusReason);
+    emit NotificationManager::instance()->showNotification();
+    QTRY_VERIFY(effectsBody->hasActiveFocus());
     clickInside(QStringLiteral("effectTile0"), QStringLiteral("effectPicture"));
     QTRY_VERIFY(!effects->property("visible").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(controller(QStringLiteral("lighting")).value(QStringLiteral("effect")).toInt(), 1, 10000);

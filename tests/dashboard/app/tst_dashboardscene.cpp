@@ -129,6 +129,7 @@ void TestDashboardScene::tabsFollowTheFanCurveMachine()
     QQuickItem *title = m_rig->item(QStringLiteral("titleText"));
     QVERIFY(tabs && titleBar && title);
     QVERIFY(!tabs->isVisible());
+    QVERIFY(!m_rig->item(QStringLiteral("currentActiveProfile"))->isVisible());
 
     QSignalSpy started(m_rig->zeph(), &ZephManager::startFinished);
     m_rig->zeph()->start();
@@ -137,16 +138,29 @@ void TestDashboardScene::tabsFollowTheFanCurveMachine()
     QTRY_VERIFY(tabs->isVisible());
     QCOMPARE(title->property("text").toString(), QStringLiteral("PELLIX | DASHBOARD"));
 
+    // The home page and its active-profile label belong to the first tab only.
+    QQuickItem *home = m_rig->item(QStringLiteral("dashboardLoader"));
+    QQuickItem *profile = m_rig->item(QStringLiteral("currentActiveProfile"));
+    QVERIFY(home && profile);
+    QVERIFY(home->property("active").toBool());
+    QTRY_VERIFY(profile->isVisible());
+    QVERIFY(profile->property("text").toString().startsWith(QStringLiteral("CURRENT ACTIVE PROFILE: ")));
+
     QQuickItem *cooling = m_rig->item(QStringLiteral("tabCOOLING"));
     QVERIFY(cooling);
     m_rig->click(cooling);
     QTRY_COMPARE(titleBar->property("currentTab").toInt(), 1);
     QCOMPARE(title->property("text").toString(), QStringLiteral("PELLIX | COOLING"));
+    QVERIFY(!home->property("active").toBool());
+    QVERIFY(!m_rig->item(QStringLiteral("cpuMonitor")));
+    QVERIFY(!profile->isVisible());
 
     // The keyboard: Left and Right move between the tabs and activate them.
     cooling->forceActiveFocus();
     QTest::keyClick(m_rig->window(), Qt::Key_Left);
     QTRY_COMPARE(titleBar->property("currentTab").toInt(), 0);
+    QVERIFY(m_rig->item(QStringLiteral("cpuMonitor")));
+    QVERIFY(profile->isVisible());
     QTest::keyClick(m_rig->window(), Qt::Key_Right);
     QTRY_COMPARE(titleBar->property("currentTab").toInt(), 1);
 }
