@@ -175,6 +175,10 @@ void TestDashboardHome::homePageOnEachMachine()
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->item(QStringLiteral("gpuFans"))->height(), gpuFansHeight, 5000);
     QVERIFY(m_rig->item(QStringLiteral("dashboardLoader"))->property("active").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(textOf(QStringLiteral("cpuFans"), QStringLiteral("value")).toInt() > 0, 15000);
+    // Each CPU fan's speed, behind SHOW ALL.
+    clickInside(QStringLiteral("cpuFans"), QStringLiteral("showAll"));
+    QTRY_VERIFY(m_rig->item(QStringLiteral("cpuFans"))->height() > 213);
+    QVERIFY(textOf(QStringLiteral("fanRow0"), QStringLiteral("value")).toInt() > 0);
     // Let the chart gather a few readings for the picture.
     QTest::qWait(4000);
     screenshot(QStringLiteral("home-") + machine);
