@@ -86,6 +86,8 @@ void TestFeeder::lightingDetected(bool detected)
 void TestFeeder::lightingStatus(const QString &status)
 {
     LightingModel *model = m_scene->lightingModel();
+    // As the lighting manager does, what is pending goes out before the status is read.
+    model->clearPendingCommand(model->pendingCommand());
     model->setLightingReply(status);
     model->applyLightingReply();
 }

@@ -30,7 +30,8 @@ public:
     Q_INVOKABLE void fanCurve(bool available);
     Q_INVOKABLE void hardwareMode(int mode, const QString &presetName);
     Q_INVOKABLE void lightingDetected(bool detected);
-    // The lighting controller reports its state: eight two-digit hexadecimal fields.
+    // The lighting controller takes the pending command, if any, then reports its
+    // state: eight two-digit hexadecimal fields.
     Q_INVOKABLE void lightingStatus(const QString &status);
     // Where a test saves a screenshot named name (a PNG file name): inside the folder
     // given by PELLIX_SCREENSHOT_DIR, or empty when it is not set and none is wanted.

@@ -6,6 +6,12 @@ function near(a, b, tolerance) {
     return Math.abs(a - b) <= tolerance
 }
 
+// The colour of pixel point of image, opaque.
+function colourAt(image, point) {
+    return Qt.rgba(image.red(point.x, point.y) / 255, image.green(point.x, point.y) / 255,
+                   image.blue(point.x, point.y) / 255, 1)
+}
+
 // Whether pixel (x, y) of image has colour within tolerance (0 to 255) per channel.
 function matches(image, x, y, colour, tolerance) {
     return near(image.red(x, y), Math.round(colour.r * 255), tolerance)

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import Qt.zephManager.qobjectSingleton 1.0
 import "qrc:/Components"
+import "pixels.js" as Pixels
 
 // The lighting area of the home page on the program's lighting model: what the effect,
 // colour and brightness boxes show, when they ask for their pop-ups, and the brightness
@@ -61,9 +62,7 @@ TestCase {
     function pixel(item, x, y) {
         waitForRendering(item)
         const image = grabImage(testCase)
-        const point = item.mapToItem(testCase, x, y)
-        return Qt.rgba(image.red(point.x, point.y) / 255, image.green(point.x, point.y) / 255,
-                       image.blue(point.x, point.y) / 255, 1)
+        return Pixels.colourAt(image, item.mapToItem(testCase, x, y))
     }
 
     function compareColor(actual, expected, label) {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import Qt.zephManager.qobjectSingleton 1.0
 import "qrc:/Components"
+import "pixels.js" as Pixels
 import "qrc:/Components/ColorUtils.js" as ColorUtils
 
 // The colour selector as the window uses it: opened by the lighting area's colour box,
@@ -83,9 +84,7 @@ TestCase {
     // test window and look up the point there.
     function pixel(target, x, y) {
         const image = grabImage(testCase)
-        const point = target.mapToItem(testCase, x, y)
-        return Qt.rgba(image.red(point.x, point.y) / 255, image.green(point.x, point.y) / 255,
-                       image.blue(point.x, point.y) / 255, 1)
+        return Pixels.colourAt(image, target.mapToItem(testCase, x, y))
     }
 
     function compareColor(actual, expected, label) {

@@ -29,18 +29,6 @@ Item {
             return createTemporaryObject(boxComponent, stage, { fanModel: gpu ? gpuFanModel : cpuFanModel, gpu: gpu })
         }
 
-        function findChild(parentItem, objectName) {
-            for (let i = 0; i < parentItem.children.length; ++i) {
-                const child = parentItem.children[i]
-                if (child.objectName === objectName)
-                    return child
-                const found = findChild(child, objectName)
-                if (found)
-                    return found
-            }
-            return null
-        }
-
         function shownRows(box) {
             const rows = []
             for (let i = 0; i < 3; ++i) {

@@ -38,18 +38,6 @@ Rectangle {
             return createTemporaryObject(monitorComponent, stage, { cooler: gpu ? GPUcooler : CPUcooler, gpu: gpu })
         }
 
-        function findChild(parentItem, objectName) {
-            for (let i = 0; i < parentItem.children.length; ++i) {
-                const child = parentItem.children[i]
-                if (child.objectName === objectName)
-                    return child
-                const found = findChild(child, objectName)
-                if (found)
-                    return found
-            }
-            return null
-        }
-
         // Whether colour shows on item in a grab of the whole stage (a grab of an item
         // itself is cut from the window at the item's place in its parent).
         function colourShows(image, item, colour) {
