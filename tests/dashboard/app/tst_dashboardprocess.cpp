@@ -38,6 +38,13 @@ void pressKeys(const QString &keys)
     DashboardRig::tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
+void clickAt(const QPoint &point)
+{
+    DashboardRig::tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                                   QString::number(point.y()), QStringLiteral("click"),
+                                                   QStringLiteral("1")});
+}
+
 } // namespace
 
 class TestDashboardProcess : public QObject
@@ -56,6 +63,7 @@ private slots:
     void hungDashboardMakesTheSecondStartFail();
     void hotKeyTogglesTheWindowWithNumLockOn();
     void windowHasItsSizeAndTitle();
+    void clicksOnTheHomePageSetTheLighting();
     void quitSignalsRunTheShutdown_data();
     void quitSignalsRunTheShutdown();
 
@@ -224,6 +232,36 @@ void TestDashboardProcess::windowHasItsSizeAndTitle()
     QVERIFY2(info.contains(QStringLiteral("\"Pellix Dashboard\"")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: 1050\\b"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Height: 708\\b"))), qPrintable(info));
+}
+
+// The user picks Rainbow in the effect pop-up and sets the brightness on the slider, with
+// the mouse, at the places the home page shows them in its 1050 x 708 window.
+void TestDashboardProcess::clicksOnTheHomePageSetTheLighting()
+{
+    QProcess *dashboard = m_rig->start({});
+    QVERIFY(dashboard);
+    QVERIFY(m_rig->waitForMainWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(lightingState().value(QStringLiteral("commands")).toInt() > 0, DashboardRig::kStartMs);
+    QRect window;
+    for (const QRect &geometry : DashboardRig::visibleWindowGeometries(dashboard->processId())) {
+        if (geometry.size() == QSize(1050, 708))
+            window = geometry;
+    }
+    QVERIFY(window.isValid());
+    // The lighting controller answers: the boxes take clicks once the window knows it.
+    QTest::qWait(1500);
+
+    const QPoint effectPicture(149, 283);
+    const QPoint rainbowTile(325, 267);
+    clickAt(window.topLeft() + effectPicture);
+    QTest::qWait(500);
+    clickAt(window.topLeft() + rainbowTile);
+    QTRY_COMPARE_WITH_TIMEOUT(lightingState().value(QStringLiteral("effect")).toInt(), 1, 10000);
+
+    // Half way along the brightness slider: 50 %, level 128.
+    const QPoint sliderMiddle(267, 447);
+    clickAt(window.topLeft() + sliderMiddle);
+    QTRY_COMPARE_WITH_TIMEOUT(lightingState().value(QStringLiteral("brightness")).toInt(), 128, 10000);
 }
 
 void TestDashboardProcess::quitSignalsRunTheShutdown_data()
