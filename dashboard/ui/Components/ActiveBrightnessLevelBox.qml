@@ -93,13 +93,9 @@ Rectangle {
                 }
             }
 
-            Rectangle {
+            FocusFrame {
                 objectName: "sliderFocusFrame"
-                anchors.fill: parent
-                color: "transparent"
                 radius: 4
-                border.width: 1
-                border.color: UiStyle.borderFocusColor
                 visible: slider.isFocusSlider
             }
         }

@@ -100,13 +100,9 @@ Rectangle {
                 color: box.swatchColor
             }
 
-            Rectangle {
+            FocusFrame {
                 objectName: "focusFrame"
-                anchors.fill: parent
-                color: "transparent"
                 radius: 4
-                border.width: 1
-                border.color: UiStyle.borderFocusColor
                 visible: box.activeFocus
             }
 

@@ -66,12 +66,8 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
+    FocusFrame {
         radius: parent.radius
-        color: "transparent"
-        border.width: 1
-        border.color: UiStyle.borderFocusColor
         visible: button.activeFocus
     }
 

@@ -54,11 +54,7 @@ Item {
                                : button.hovered ? UiStyle.iconHoverColor : UiStyle.layer9
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "transparent"
-        border.width: 1
-        border.color: UiStyle.borderFocusColor
+    FocusFrame {
         visible: button.activeFocus
     }
 

@@ -62,13 +62,9 @@ NotificationFrame {
         }
 
         // Outside the button: the focus yellow would not show on the yellow button itself.
-        Rectangle {
-            anchors.fill: parent
+        FocusFrame {
             anchors.margins: -3
             radius: parent.radius + 3
-            color: "transparent"
-            border.width: 1
-            border.color: UiStyle.borderFocusColor
             visible: okButton.activeFocus
         }
 

@@ -147,12 +147,8 @@ Popup {
                                 font.letterSpacing: 2
                             }
 
-                            Rectangle {
-                                anchors.fill: parent
-                                color: "transparent"
+                            FocusFrame {
                                 radius: parent.radius
-                                border.width: 1
-                                border.color: UiStyle.borderFocusColor
                                 visible: tile.activeFocus
                             }
                         }

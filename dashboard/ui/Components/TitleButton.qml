@@ -37,11 +37,7 @@ Item {
         font.letterSpacing: 1.5
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "transparent"
-        border.width: 1
-        border.color: UiStyle.borderFocusColor
+    FocusFrame {
         visible: tab.activeFocus
     }
 
