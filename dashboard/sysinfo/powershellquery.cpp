@@ -29,6 +29,9 @@ QString runPowerShellQuery(const QStringList &arguments, const QString &program,
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(int(deadline.remainingTime()))) {
         qDebug() << "PowerShell query could not start:" << program << process.errorString();
+        // A start that took longer than the bound may still be under way.
+        process.kill();
+        process.waitForFinished(-1);
         return QString();
     }
     if (!process.waitForFinished(int(deadline.remainingTime()))) {

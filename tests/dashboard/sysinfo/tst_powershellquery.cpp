@@ -1,5 +1,6 @@
 #include "fakepowershell.h"
 #include "powershellquery.h"
+#include "warningrecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@ private slots:
     void failedQueryGivesItsOutput();
     void missingProgramGivesNothing();
     void hangingQueryIsEndedAtTheBound();
+    void boundOverBeforeTheStartLeavesNothingRunning();
     void programIsLookedUpBesideTheExecutableFirst();
 };
 
@@ -81,6 +83,21 @@ void TestPowerShellQuery::hangingQueryIsEndedAtTheBound()
     const qint64 pid = fake.hungProcessId();
     QVERIFY(pid > 0);
     QVERIFY2(::kill(pid_t(pid), 0) != 0, "the hanging query is still running");
+}
+
+// A bound that is over before the program is known to have started, as on a machine
+// busy enough: the query gives nothing and no program is left running.
+void TestPowerShellQuery::boundOverBeforeTheStartLeavesNothingRunning()
+{
+    FakePowerShell fake;
+    const QStringList query{QStringLiteral("systeminfo")};
+    fake.hang(query, "OS Name: Microsoft Windows 11 Home\r\n");
+    WarningRecorder warnings;
+
+    runPowerShellQuery(query, fake.program(), 0);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+    const qint64 pid = fake.hungProcessId();
+    QVERIFY2(pid <= 0 || ::kill(pid_t(pid), 0) != 0, "the query is still running");
 }
 
 void TestPowerShellQuery::programIsLookedUpBesideTheExecutableFirst()
