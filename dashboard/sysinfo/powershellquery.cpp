@@ -22,6 +22,14 @@ QString powerShellProgram()
     return onPath.isEmpty() ? fileName : onPath;
 }
 
+namespace {
+
+// How long a killed query may take to end: bounded too, so that a query never holds
+// its caller for good.
+constexpr int kKillWaitMs = 5000;
+
+} // namespace
+
 QString runPowerShellQuery(const QStringList &arguments, const QString &program, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
@@ -31,13 +39,13 @@ QString runPowerShellQuery(const QStringList &arguments, const QString &program,
         qDebug() << "PowerShell query could not start:" << program << process.errorString();
         // A start that took longer than the bound may still be under way.
         process.kill();
-        process.waitForFinished(-1);
+        process.waitForFinished(kKillWaitMs);
         return QString();
     }
     if (!process.waitForFinished(int(deadline.remainingTime()))) {
         qDebug() << "PowerShell query ran past" << timeoutMs << "ms, ending it:" << arguments.join(QLatin1Char(' '));
         process.kill();
-        process.waitForFinished(-1);
+        process.waitForFinished(kKillWaitMs);
     } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qDebug() << "PowerShell query failed:" << arguments.join(QLatin1Char(' '))
                  << process.readAllStandardError().trimmed();

@@ -23,12 +23,13 @@ class SceneRig
 {
 public:
     // The data folder is dataFolder, the platform manager's PowerShell powerShell. The
-    // system information page gets no PowerShell and stays empty, which the scene must
-    // take; its queries would only slow the tests.
+    // system information page gets no program at all and stays empty, which the scene
+    // must take: its queries would only slow the tests, and with no program they start
+    // no process.
     SceneRig(const QString &dataFolder, const QString &powerShell)
     {
         m_settings = std::make_unique<AppSettings>(dataFolder, dataFolder + QStringLiteral("/native.ini"));
-        m_systemInfo = std::make_unique<SettingsInfoManager>(QStringLiteral("/nonexistent/powershell"),
+        m_systemInfo = std::make_unique<SettingsInfoManager>(QString(),
                                                              dataFolder + QStringLiteral("/SystemInformation.json"));
         m_zeph = std::make_unique<ZephManager>(
             m_settings.get(), QStringLiteral(DASHBOARD_BUILD_DIR),

@@ -39,7 +39,7 @@ public slots:
         DashboardScene::loadFonts();
         const QString data = m_dataFolder.filePath(QStringLiteral("data"));
         m_settings = std::make_unique<AppSettings>(data, data + QStringLiteral("/native.ini"));
-        m_systemInfo = std::make_unique<SettingsInfoManager>(QStringLiteral("/nonexistent/powershell"),
+        m_systemInfo = std::make_unique<SettingsInfoManager>(QString(),
                                                              data + QStringLiteral("/SystemInformation.json"));
         m_zeph = std::make_unique<ZephManager>(
             m_settings.get(), QCoreApplication::applicationDirPath(), [](const QStringList &) { return QString(); },
