@@ -11,7 +11,7 @@ Text {
                                                                         fanCurveModel.hardwareMode,
                                                                         Zeph.isVelmora, Zeph.isSupportHwProfile)
     textFormat: Text.PlainText
-    color: UiStyle.dimTextColor
+    color: UiStyle.captionTextColor
     font.family: UiStyle.fontFamily
     font.pixelSize: 10
     font.weight: Font.DemiBold

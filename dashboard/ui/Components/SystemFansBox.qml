@@ -83,7 +83,7 @@ AppPanel {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: box.sideName + " FANS"
-            color: UiStyle.dimTextColor
+            color: UiStyle.captionTextColor
             font.family: UiStyle.fontFamily
             font.pixelSize: 8
             font.letterSpacing: 5
@@ -151,7 +151,7 @@ AppPanel {
                         objectName: "label"
                         anchors.verticalCenter: parent.verticalCenter
                         text: box.sideName + " " + (index + 1)
-                        color: UiStyle.dimTextColor
+                        color: UiStyle.captionTextColor
                         font.family: UiStyle.fontFamily
                         font.pixelSize: 10
                         font.letterSpacing: 2

@@ -42,7 +42,7 @@ AppPanel {
         anchors.margins: 16
         text: monitor.title
         textFormat: Text.PlainText
-        color: UiStyle.dimTextColor
+        color: UiStyle.captionTextColor
         font.family: UiStyle.fontFamily
         font.pixelSize: 8
         font.letterSpacing: 5

@@ -12,7 +12,6 @@ Item {
     property int valueSize: UiStyle.largerpmValueSize
     property bool extraBold: false
     property bool unitFrameVisible: true
-    readonly property alias valueItem: valueText
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight

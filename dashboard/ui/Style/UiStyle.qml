@@ -31,10 +31,9 @@ QtObject {
     readonly property color toolTipBackgroundColor: "#2A2A2A"
     readonly property string fontFamily: "Saira"
 
-    // Dashboard view: unit frames, the toast, the secondary texts at 60 % white.
+    // Dashboard view: unit frames and the toast.
     readonly property color unitFrameColor: "#262627"
     readonly property color toastColor: "#44444A"
-    readonly property color dimTextColor: "#99FFFFFF"
 
     // Notification windows: red titles over white text, yellow links and buttons.
     readonly property color notificationTitleColor: "#FF0A0A"
@@ -45,9 +44,10 @@ QtObject {
     readonly property int notificationTitleSize: 22
     readonly property int notificationTextSize: 14
 
-    // Lighting screens: captions in white at 60 %, the brightness slider, the pop-ups'
-    // dimming layer and the colour selector's buttons.
+    // Captions and secondary texts of every screen: white at 60 %.
     readonly property color captionTextColor: "#99FFFFFF"
+    // Lighting screens: the brightness slider, the pop-ups' dimming layer and the
+    // colour selector's buttons.
     readonly property color sliderTrackColor: "#424242"
     readonly property color popupDimColor: "#BA000000"
     readonly property color cancelTextColor: "#9D9D9D"
