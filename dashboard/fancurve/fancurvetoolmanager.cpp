@@ -111,6 +111,9 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     , m_uploadThread(QStringLiteral("Fan curve upload"))
 {
     setupDataDirectory();
+    m_modeReadBack.setSingleShot(true);
+    m_modeReadBack.setInterval(kModeReadBackMs);
+    connect(&m_modeReadBack, &QTimer::timeout, this, &FanCurveToolManager::modeReadBackMissed);
 
     DeviceFanCurveModel *model = m_fanCurveModel.data();
     connect(model, &DeviceFanCurveModel::currentModeChanged, this, &FanCurveToolManager::loadCurves);
@@ -378,6 +381,7 @@ bool FanCurveToolManager::applySettings()
         upload->modeCommand = model->modeCommandText();
 
     m_upload = upload;
+    m_modeReadBack.stop();
     model->setHardwareStateChange(true);
     emit applyingChanged();
     m_uploadThread.post([this, upload] { runUpload(upload); });
@@ -487,10 +491,13 @@ void FanCurveToolManager::modeSent(const Upload &upload, StepOutcome outcome)
              << ", Result =" << modeSet;
     // The device reads the controller's mode back, which ends hardwareStateChange; a
     // device detached meanwhile reads nothing back.
-    if (m_device && m_device == upload.device)
+    if (m_device && m_device == upload.device) {
         m_device->setModePendingFlag(true);
-    else
+        if (m_fanCurveModel->hardwareStateChange())
+            m_modeReadBack.start();
+    } else {
         m_fanCurveModel->setHardwareStateChange(false);
+    }
     finishUpload(custom || modeSet);
 }
 
@@ -527,8 +534,15 @@ void FanCurveToolManager::recordHardwareState(int mode, const QString &profile)
     saveToolState();
 }
 
+void FanCurveToolManager::modeReadBackMissed()
+{
+    qWarning() << "The cooling controller did not report its mode; the cooling modes can be chosen again";
+    m_fanCurveModel->setHardwareStateChange(false);
+}
+
 void FanCurveToolManager::applyHardwareMode(int mode)
 {
+    m_modeReadBack.stop();
     m_fanCurveModel->setCurrentMode(mode);
     m_fanCurveModel->setHardwareMode(mode);
     m_fanCurveModel->setHardwareStateChange(false);

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -65,6 +66,10 @@ public:
     using Pause = std::function<void(int milliseconds)>;
 
     static constexpr int kVelmoraLiteCode = 4;
+    // How long the screens stay locked waiting for the controller to report the mode it
+    // was given: a little over two rounds of the platform manager's watchdog, which
+    // reads it back.
+    static constexpr int kModeReadBackMs = 12000;
 
     // Uses the settings store's data folder and platform code; the installed presets
     // and seed profiles are looked up from applicationDirectory. Without a pause the
@@ -90,6 +95,8 @@ public:
     // Starts sending the current mode (and, where needed, the curves) to the
     // controller: false, with nothing changed, without a device, a valid mode or
     // sendable curves, or while an upload runs. applySettingsFinished tells the result.
+    // Where the mode was set, the screens stay locked (hardwareStateChange) until the
+    // controller reports its mode, or kModeReadBackMs at most.
     Q_INVOKABLE bool applySettings();
     // Resets the current profile's curves and waits for the profile's write: true when
     // it was written.
@@ -108,6 +115,8 @@ public:
     // The controller reported its active mode.
     void applyHardwareMode(int mode);
     void syncToolState();
+    // Tests shorten the wait for the controller's mode.
+    void setModeReadBackTimeout(int milliseconds) { m_modeReadBack.setInterval(milliseconds); }
     // Writes the pending files now and waits until they are written (shutdown, tests).
     void flushFiles();
 
@@ -157,6 +166,8 @@ private:
     void curvesSent(const Upload &upload, StepOutcome outcome);
     void modeSent(const Upload &upload, StepOutcome outcome);
     void finishUpload(bool result);
+    // The controller never reported its mode: the screens are unlocked.
+    void modeReadBackMissed();
 
     AppSettings *const m_settings;
     const QString m_applicationDirectory;
@@ -176,6 +187,8 @@ private:
     bool m_curvesLoaded = false;
     // The upload under way, null when none is.
     std::shared_ptr<Upload> m_upload;
+    // Runs from the end of an upload that set the mode until the mode is read back.
+    QTimer m_modeReadBack;
     WorkerThread m_uploadThread;
     FanCurveFileWriter m_files;
 };

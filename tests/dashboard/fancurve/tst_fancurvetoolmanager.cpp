@@ -144,6 +144,7 @@ private slots:
     void customModeAnswerLostAfterCommitStillCounts();
     void failedModeCommand();
     void hardwareModeFromTheController();
+    void modeNeverReadBackUnlocksTheScreens();
 
     void resetProfile();
     void resetRightAfterADragBackIsWritten();
@@ -968,6 +969,37 @@ void TestFanCurveToolManager::failedModeCommand()
     QVERIFY(!model->hardwareStateChange());
     // The controller's mode is read back once it answers again.
     QVERIFY(m_device->modePendingFlag());
+}
+
+// A controller that takes the mode but never reports it back leaves the screens
+// locked only for a while; a mode reported in time ends the wait.
+void TestFanCurveToolManager::modeNeverReadBackUnlocksTheScreens()
+{
+    startDevice();
+    auto tool = makeTool();
+    tool->setDevice(m_device.get());
+    tool->setModeReadBackTimeout(300);
+    DeviceFanCurveModel *model = tool->fanCurveModel();
+    model->setCurrentMode(DeviceFanCurveModel::QuietMode);
+    QSignalSpy finished(tool.get(), &FanCurveToolManager::applySettingsFinished);
+
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+    QVERIFY(model->hardwareStateChange());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not report its mode")));
+    QTRY_VERIFY(!model->hardwareStateChange());
+    QCOMPARE(model->currentMode(), int(DeviceFanCurveModel::QuietMode));
+
+    // Answered in time: no late unlock message follows.
+    model->setCurrentMode(DeviceFanCurveModel::BalancedMode);
+    QVERIFY(tool->applySettings());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kTimeoutMs);
+    QVERIFY(model->hardwareStateChange());
+    tool->applyHardwareMode(DeviceFanCurveModel::BalancedMode);
+    QVERIFY(!model->hardwareStateChange());
+    QSignalSpy stateChanged(model, &DeviceFanCurveModel::hardwareStateChanged);
+    QTest::qWait(600);
+    QCOMPARE(stateChanged.count(), 0);
 }
 
 void TestFanCurveToolManager::hardwareModeFromTheController()
