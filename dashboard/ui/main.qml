@@ -4,6 +4,7 @@ import Qt.labs.platform 1.1 as Platform
 import UiStyle 1.0
 import Qt.zephManager.qobjectSingleton 1.0
 import "Components"
+import "Components/DashboardTexts.js" as DashboardTexts
 
 // The dashboard's main window: frameless with a title bar of its own, hidden at start
 // and shown by the start message, the tray icon or the hot key. Closing it hides it;
@@ -150,6 +151,20 @@ Window {
                 sourceComponent: DashboardView {
                     onOpenRGBEffectSelector: effectPopup.open()
                     onOpenRGBColorSelector: colorPopup.open()
+                }
+            }
+
+            Loader {
+                id: coolingLoader
+                objectName: "coolingLoader"
+                anchors.fill: parent
+                anchors.margins: 32 - root.borderWidth
+                active: titleBar.currentTab === 1
+                sourceComponent: CoolingSettingsView {
+                    fct: Zeph.fanCurveTool
+                    isSupportHwProfile: Zeph.isSupportHwProfile
+                    onCoolingModeChanged: toast.show(DashboardTexts.modeToastText(tab, success,
+                                                                                  Zeph.fanCurveTool.currentProfile))
                 }
             }
 

@@ -14,6 +14,8 @@ Rectangle {
     property string btnDescription
     property color textColor: UiStyle.layer9
     property int textSize: 10
+    property int textWeight: Font.DemiBold
+    property real textLetterSpacing: 2
     readonly property bool pressed: mouseArea.pressed
     readonly property bool hovered: mouseArea.containsMouse
 
@@ -61,8 +63,8 @@ Rectangle {
             color: button.pressed ? "#000000" : button.textColor
             font.family: UiStyle.fontFamily
             font.pixelSize: button.textSize
-            font.weight: Font.DemiBold
-            font.letterSpacing: 2
+            font.weight: button.textWeight
+            font.letterSpacing: button.textLetterSpacing
         }
     }
 

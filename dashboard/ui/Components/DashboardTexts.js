@@ -7,6 +7,13 @@ function withoutExtension(name) {
     return text.endsWith(".xml") ? text.slice(0, -4) : text
 }
 
+// A custom profile's file name as the profile box shows it: upper case, without the
+// ".xml" ending in whatever case it was written.
+function profileLabel(name) {
+    const text = (name || "").toUpperCase()
+    return text.endsWith(".XML") ? text.slice(0, -4) : text
+}
+
 // The toast after the cooling page switched the mode (0 quiet, 1 balanced, 2 a custom
 // profile, named by profileName).
 function modeToastText(mode, success, profileName) {

@@ -80,13 +80,9 @@ AppPanel {
             source: "qrc:/asset/Icon_Fan.svg"
             sourceSize: Qt.size(28, 28)
         }
-        Text {
+        PanelTitle {
             anchors.verticalCenter: parent.verticalCenter
             text: box.sideName + " FANS"
-            color: UiStyle.captionTextColor
-            font.family: UiStyle.fontFamily
-            font.pixelSize: 8
-            font.letterSpacing: 5
         }
     }
 

@@ -9,13 +9,11 @@ AppPanel {
     id: monitor
 
     // CPUcooler or GPUcooler.
-    property var cooler
-    property bool gpu: false
-    // The chart's fill appears with the first reading.
-    property bool hasData: false
+    property alias cooler: reading.cooler
+    property alias gpu: reading.gpu
+    property bool thermometerVisible: true
+    readonly property color bandColor: reading.bandColor
 
-    // A machine whose graphics card is not ours has no GPU temperature to show.
-    readonly property bool otherGpu: gpu && appSettings.isOtherGpus
     readonly property string title: {
         if (Zeph.isQuenbyLiteConnected)
             return gpu ? "GPU TEMPERATURE" : "CPU COOLANT"
@@ -23,29 +21,18 @@ AppPanel {
             return gpu ? "GPU COOLANT" : "CPU COOLANT"
         return gpu ? "GPU TEMPERATURE" : "CPU TEMPERATURE"
     }
-    readonly property string valueText: !otherGpu && cooler.currentTempValue > 0 ? String(cooler.currentTempValue) : "--"
-    readonly property color bandColor: cooler.isHot ? UiStyle.highTextColor
-                                                    : cooler.isWarm ? UiStyle.middleTextColor : UiStyle.lowTextColor
 
-    Connections {
-        target: monitor.cooler
-        function onDataTempChanged() {
-            monitor.hasData = true
-        }
+    CoolerReading {
+        id: reading
     }
 
-    Text {
+    PanelTitle {
         id: titleText
         objectName: "title"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.margins: 16
         text: monitor.title
-        textFormat: Text.PlainText
-        color: UiStyle.captionTextColor
-        font.family: UiStyle.fontFamily
-        font.pixelSize: 8
-        font.letterSpacing: 5
     }
 
     Row {
@@ -59,6 +46,7 @@ AppPanel {
         Item {
             width: 24
             height: 32
+            visible: monitor.thermometerVisible
 
             Image {
                 id: thermometer
@@ -72,16 +60,16 @@ AppPanel {
                 objectName: "thermometer"
                 anchors.fill: thermometer
                 source: thermometer
-                color: monitor.bandColor
+                color: reading.bandColor
             }
         }
 
         TextWithUnit {
             objectName: "temperature"
             anchors.verticalCenter: parent.verticalCenter
-            value: monitor.valueText
+            value: reading.valueText
             unit: "ºC"
-            valueColor: monitor.bandColor
+            valueColor: reading.bandColor
         }
     }
 
@@ -98,7 +86,7 @@ AppPanel {
         values: monitor.cooler.listTempValue
         minimum: monitor.cooler.minTempValue
         maximum: monitor.cooler.maxTempValue
-        lineColor: monitor.bandColor
-        fillVisible: monitor.hasData && !monitor.otherGpu
+        lineColor: reading.bandColor
+        fillVisible: reading.hasData && !reading.otherGpu
     }
 }

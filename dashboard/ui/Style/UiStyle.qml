@@ -53,4 +53,10 @@ QtObject {
     readonly property color cancelTextColor: "#9D9D9D"
     readonly property color applyButtonColor: "#F7EC2B"
     readonly property color applyButtonHoveredColor: "#FFFF00"
+
+    // Cooling page: the fan names over the machine's picture, the curve editor's filled
+    // area and its base line.
+    readonly property color fanLabelColor: "#E0CC18"
+    readonly property color curveFillColor: "#FF9500"
+    readonly property color baseLineColor: "#FFFF00"
 }
