@@ -110,6 +110,7 @@ Item {
 
             PanelTitle {
                 id: gpuTitle
+                objectName: "gpuTitle"
                 x: 16
                 y: 12
                 text: view.ixenLE ? "SYSTEM COOLING" : "GPU COOLING"

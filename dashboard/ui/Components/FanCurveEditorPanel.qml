@@ -165,7 +165,7 @@ Item {
             activeFocusOnTab: visible
 
             Accessible.role: Accessible.Slider
-            Accessible.name: visible ? editor.pointNames[index] : ""
+            Accessible.name: index >= 0 && index < editor.pointNames.length ? editor.pointNames[index] : ""
             Accessible.description: "Move point to change value temperature and RPM"
 
             Keys.onLeftPressed: editor.movePoint(index, centreX - 1, centreY)

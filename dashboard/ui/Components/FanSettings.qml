@@ -197,6 +197,7 @@ AppPanel {
         color: UiStyle.buttonBackgroundColor
 
         Image {
+            objectName: "machineImage"
             anchors.fill: parent
             source: settings.fct.isIxenLowEnd ? "qrc:/asset/FansImage.png" : "qrc:/asset/Zeph_Image.png"
             fillMode: Image.PreserveAspectFit

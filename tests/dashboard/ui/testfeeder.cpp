@@ -10,7 +10,12 @@
 #include "zephlowendmanager.h"
 #include "zephmanager.h"
 
+#include "fancurvefile.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QVector>
 
 TestFeeder::TestFeeder(ZephManager *zeph, AppSettings *settings, DashboardScene *scene, QObject *parent)
@@ -27,6 +32,12 @@ void TestFeeder::setMachine(const QString &kind)
     m_zeph->setIsVelmora(velmora);
     m_zeph->lumiskManager()->setVelmoraLite(kind == QLatin1String("velmora-lite"));
     m_zeph->lowEndManager()->setQuenbyLite(kind == QLatin1String("quenby-lite"));
+    const QHash<QString, int> codes = {{QStringLiteral("quenby"), ZephManager::Quenby},
+                                       {QStringLiteral("quenby-lite"), ZephManager::QuenbyLite},
+                                       {QStringLiteral("velmora"), ZephManager::Velmora},
+                                       {QStringLiteral("velmora-lite"), ZephManager::VelmoraLite}};
+    m_settings->setSystemValue(codes.value(kind));
+    tool()->preparePlatform();
     if (velmora)
         m_zeph->lumiskManager()->applyThresholds();
     else if (kind == QLatin1String("quenby-lite"))
@@ -71,11 +82,62 @@ void TestFeeder::fanCurve(bool available)
     m_zeph->setIsFanCurve(available);
 }
 
+FanCurveToolManager *TestFeeder::tool() const
+{
+    return qobject_cast<FanCurveToolManager *>(m_zeph->fanCurveTool());
+}
+
+QString TestFeeder::profileFolder() const
+{
+    return m_settings->dataDirectory() + QStringLiteral("/data/advances/");
+}
+
 void TestFeeder::hardwareMode(int mode, const QString &presetName)
 {
-    auto *tool = qobject_cast<FanCurveToolManager *>(m_zeph->fanCurveTool());
-    tool->fanCurveModel()->setHardwarePresetName(presetName);
-    tool->fanCurveModel()->setHardwareMode(mode);
+    tool()->fanCurveModel()->setHardwarePresetName(presetName);
+    tool()->fanCurveModel()->setHardwareMode(mode);
+}
+
+void TestFeeder::controllerMode(int mode)
+{
+    tool()->applyHardwareMode(mode);
+    tool()->syncToolState();
+}
+
+void TestFeeder::hardwareStateChange(bool changing)
+{
+    tool()->fanCurveModel()->setHardwareStateChange(changing);
+}
+
+QVariantMap TestFeeder::savedCurve(const QString &profile, int fanIndex) const
+{
+    tool()->flushFiles();
+    QFile file(profileFolder() + profile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    DeviceFanCurveModel saved;
+    FanCurveFile::loadCurveDocument(file.readAll(), saved);
+    QVariantList temperatures;
+    QVariantList rpms;
+    for (int value : saved.curveAt(fanIndex)->temperatures())
+        temperatures.append(value);
+    for (int value : saved.curveAt(fanIndex)->rpms())
+        rpms.append(value);
+    return {{QStringLiteral("temperatures"), temperatures}, {QStringLiteral("rpms"), rpms}};
+}
+
+QStringList TestFeeder::profileFiles() const
+{
+    tool()->flushFiles();
+    return QDir(profileFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+bool TestFeeder::restoreProfile(const QString &profile) const
+{
+    tool()->flushFiles();
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/data/advances/") + profile;
+    QFile::remove(profileFolder() + profile);
+    return QFile::copy(installed, profileFolder() + profile);
 }
 
 void TestFeeder::lightingDetected(bool detected)

@@ -4,7 +4,8 @@ import Qt.zephManager.qobjectSingleton 1.0
 import "qrc:/Components"
 import "qrc:/Components/DashboardTexts.js" as DashboardTexts
 
-// The toast after a mode change and the current-active-profile label.
+// The toast after a mode change, the current-active-profile label and the profile box's
+// names.
 // The TestCase item is never visible: the items under test live on the stage beside it.
 Item {
     id: stage
@@ -38,6 +39,22 @@ Item {
 
         function test_modeToastText(data) {
             compare(DashboardTexts.modeToastText(data.mode, data.success, data.profile), data.text)
+        }
+
+        // The ".xml" ending goes in any letter case, and only at the end.
+        function test_profileLabel_data() {
+            return [
+                { tag: "lower-case ending", name: "Custom.xml", label: "CUSTOM" },
+                { tag: "upper-case ending", name: "Night.XML", label: "NIGHT" },
+                { tag: "mixed-case ending", name: "quiet night.Xml", label: "QUIET NIGHT" },
+                { tag: "ending inside the name", name: "a.xml.bak", label: "A.XML.BAK" },
+                { tag: "no ending", name: "Gaming", label: "GAMING" },
+                { tag: "no name", name: undefined, label: "" },
+            ]
+        }
+
+        function test_profileLabel(data) {
+            compare(DashboardTexts.profileLabel(data.name), data.label)
         }
 
         function test_activeProfileName_data() {
