@@ -5,18 +5,12 @@
 // home-effects.png, home-colour.png).
 
 #include "coolermodel.h"
-#include "eventmanager.h"
 #include "lightingmodel.h"
+#include "machinescene.h"
 #include "notificationmanager.h"
-#include "scenerig.h"
-#include "simprocess.h"
 #include "warningrecorder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +37,6 @@ private slots:
 private:
     // Starts the machine, the window on it and the platform manager.
     bool startOn(const QString &machine);
-    QJsonObject controller(const QString &name) const;
     QObject *popup(const QString &objectName) const;
     // A click on the item of that name inside the item of the other name.
     void clickInside(const QString &parentName, const QString &childName);
@@ -54,8 +47,7 @@ private:
 
     std::unique_ptr<WarningRecorder> m_warnings;
     QTemporaryDir m_dataFolder;
-    std::unique_ptr<SimProcess> m_machine;
-    std::unique_ptr<SceneRig> m_rig;
+    MachineScene m_scene;
 };
 
 void TestDashboardHome::initTestCase()
@@ -68,55 +60,39 @@ void TestDashboardHome::initTestCase()
 
 void TestDashboardHome::cleanup()
 {
-    m_rig.reset();
-    m_machine.reset();
+    m_scene.stop();
     QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     m_warnings->clear();
 }
 
 bool TestDashboardHome::startOn(const QString &machine)
 {
-    m_machine = std::make_unique<SimProcess>(QStringList{QStringLiteral("--machine"), machine});
-    if (!m_machine->start()) {
-        qWarning("%s", qPrintable(m_machine->error()));
-        return false;
-    }
-    m_rig = std::make_unique<SceneRig>(m_dataFolder.filePath(machine), QStringLiteral(POWERSHELL_PATH));
-    m_rig->scene()->eventManager()->handleMessage(QStringLiteral("show"));
-    QSignalSpy started(m_rig->zeph(), &ZephManager::startFinished);
-    m_rig->zeph()->start();
-    return QTest::qWaitForWindowExposed(m_rig->window()) && started.wait(30000);
-}
-
-QJsonObject TestDashboardHome::controller(const QString &name) const
-{
-    const QJsonObject state = QJsonDocument::fromJson(m_machine->state()).object();
-    return state.value(QStringLiteral("controllers")).toObject().value(name).toObject();
+    return m_scene.start(machine, m_dataFolder.filePath(machine), QStringLiteral(POWERSHELL_PATH));
 }
 
 QObject *TestDashboardHome::popup(const QString &objectName) const
 {
-    return m_rig->window()->findChild<QObject *>(objectName);
+    return m_scene.rig()->window()->findChild<QObject *>(objectName);
 }
 
 void TestDashboardHome::clickInside(const QString &parentName, const QString &childName)
 {
-    QQuickItem *parent = m_rig->item(parentName);
+    QQuickItem *parent = m_scene.rig()->item(parentName);
     QQuickItem *child = parent ? findItem(parent, childName) : nullptr;
     QVERIFY2(child, qPrintable(QStringLiteral("no %1 in %2").arg(childName, parentName)));
-    m_rig->click(child);
+    m_scene.rig()->click(child);
 }
 
 QString TestDashboardHome::textOf(const QString &parentName, const QString &childName) const
 {
-    QQuickItem *parent = m_rig->item(parentName);
+    QQuickItem *parent = m_scene.rig()->item(parentName);
     QQuickItem *child = parent ? findItem(parent, childName) : nullptr;
     return child ? child->property("text").toString() : QStringLiteral("<no %1 in %2>").arg(childName, parentName);
 }
 
 int TestDashboardHome::pixelsOf(QQuickItem *item, const QColor &colour) const
 {
-    const QImage shot = m_rig->window()->grabWindow();
+    const QImage shot = m_scene.rig()->window()->grabWindow();
     const qreal ratio = shot.devicePixelRatio();
     const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QRect area = QRectF(rect.topLeft() * ratio, rect.size() * ratio).toAlignedRect().intersected(shot.rect());
@@ -134,11 +110,7 @@ int TestDashboardHome::pixelsOf(QQuickItem *item, const QColor &colour) const
 
 void TestDashboardHome::screenshot(const QString &name) const
 {
-    // Canvases paint on the frame after they were asked to.
-    QTest::qWait(500);
-    const QString path = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
-    QVERIFY(m_rig->window()->grabWindow().save(path));
-    qInfo("Screenshot: %s", qPrintable(path));
+    QVERIFY(!m_scene.screenshot(QStringLiteral(SCREENSHOT_DIR), name).isEmpty());
 }
 
 void TestDashboardHome::homePageOnEachMachine_data()
@@ -165,19 +137,19 @@ void TestDashboardHome::homePageOnEachMachine()
     QFETCH(bool, temperatures);
 
     QVERIFY(startOn(machine));
-    CoolerModel *cpu = m_rig->scene()->cpuCooler();
+    CoolerModel *cpu = m_scene.rig()->scene()->cpuCooler();
     if (temperatures) {
         QTRY_VERIFY_WITH_TIMEOUT(cpu->currentTempValue() > 0, 15000);
         QCOMPARE(textOf(QStringLiteral("cpuMonitor"), QStringLiteral("value")), QString::number(cpu->currentTempValue()));
     }
     QTRY_COMPARE(textOf(QStringLiteral("cpuMonitor"), QStringLiteral("title")), cpuTitle);
     QCOMPARE(textOf(QStringLiteral("gpuMonitor"), QStringLiteral("title")), gpuTitle);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->item(QStringLiteral("gpuFans"))->height(), gpuFansHeight, 5000);
-    QVERIFY(m_rig->item(QStringLiteral("dashboardLoader"))->property("active").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(m_scene.rig()->item(QStringLiteral("gpuFans"))->height(), gpuFansHeight, 5000);
+    QVERIFY(m_scene.rig()->item(QStringLiteral("dashboardLoader"))->property("active").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(textOf(QStringLiteral("cpuFans"), QStringLiteral("value")).toInt() > 0, 15000);
     // Each CPU fan's speed, behind SHOW ALL.
     clickInside(QStringLiteral("cpuFans"), QStringLiteral("showAll"));
-    QTRY_VERIFY(m_rig->item(QStringLiteral("cpuFans"))->height() > 213);
+    QTRY_VERIFY(m_scene.rig()->item(QStringLiteral("cpuFans"))->height() > 213);
     QVERIFY(textOf(QStringLiteral("fanRow0"), QStringLiteral("value")).toInt() > 0);
     // Let the chart gather a few readings for the picture.
     QTest::qWait(4000);
@@ -188,15 +160,15 @@ void TestDashboardHome::homePageOnEachMachine()
 void TestDashboardHome::loadTurnsTheTemperatureRed()
 {
     QVERIFY(startOn(QStringLiteral("quenby")));
-    CoolerModel *cpu = m_rig->scene()->cpuCooler();
+    CoolerModel *cpu = m_scene.rig()->scene()->cpuCooler();
     QTRY_VERIFY_WITH_TIMEOUT(cpu->currentTempValue() > 0, 15000);
-    QQuickItem *value = findItem(m_rig->item(QStringLiteral("cpuMonitor")), QStringLiteral("value"));
+    QQuickItem *value = findItem(m_scene.rig()->item(QStringLiteral("cpuMonitor")), QStringLiteral("value"));
     QVERIFY(value);
     QVERIFY(!cpu->isHot());
     QCOMPARE(pixelsOf(value, kHot), 0);
 
-    QCOMPARE(m_machine->control(QStringLiteral("load 100 100")), QStringLiteral("ok"));
-    QCOMPARE(m_machine->control(QStringLiteral("advance 600")), QStringLiteral("ok"));
+    QCOMPARE(m_scene.machine()->control(QStringLiteral("load 100 100")), QStringLiteral("ok"));
+    QCOMPARE(m_scene.machine()->control(QStringLiteral("advance 600")), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(cpu->isHot(), 15000);
     QCOMPARE(value->property("text").toString(), QString::number(cpu->currentTempValue()));
     QTRY_VERIFY(pixelsOf(value, kHot) > 20);
@@ -207,7 +179,7 @@ void TestDashboardHome::loadTurnsTheTemperatureRed()
 void TestDashboardHome::lightingSetOnTheHomePageReachesTheController()
 {
     QVERIFY(startOn(QStringLiteral("quenby")));
-    LightingModel *lighting = m_rig->scene()->lightingModel();
+    LightingModel *lighting = m_scene.rig()->scene()->lightingModel();
     QTRY_VERIFY_WITH_TIMEOUT(lighting->isDetected(), 15000);
     QObject *effects = popup(QStringLiteral("effectPopup"));
     QObject *colours = popup(QStringLiteral("colorPopup"));
@@ -217,22 +189,22 @@ void TestDashboardHome::lightingSetOnTheHomePageReachesTheController()
     QTRY_VERIFY(effects->property("opened").toBool());
     screenshot(QStringLiteral("home-effects"));
     // A notification window opening sends the keyboard into the open pop-up's body.
-    QQuickItem *effectsBody = m_rig->item(QStringLiteral("effectsBody"));
+    QQuickItem *effectsBody = m_scene.rig()->item(QStringLiteral("effectsBody"));
     QVERIFY(effectsBody);
-    m_rig->item(QStringLiteral("effectTile3"))->forceActiveFocus(Qt::TabFocusReason);
+    m_scene.rig()->item(QStringLiteral("effectTile3"))->forceActiveFocus(Qt::TabFocusReason);
     emit NotificationManager::instance()->showNotification();
     QTRY_VERIFY(effectsBody->hasActiveFocus());
     clickInside(QStringLiteral("effectTile0"), QStringLiteral("effectPicture"));
     QTRY_VERIFY(!effects->property("visible").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(controller(QStringLiteral("lighting")).value(QStringLiteral("effect")).toInt(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("effect")).toInt(), 1, 10000);
     QCOMPARE(textOf(QStringLiteral("effectBox"), QStringLiteral("bodyText")), QStringLiteral("RAINBOW"));
 
     // 90 % by the dimming icon, then 80 % by the keyboard on the slider.
     clickInside(QStringLiteral("brightnessBox"), QStringLiteral("decreaseIcon"));
-    QTRY_COMPARE_WITH_TIMEOUT(controller(QStringLiteral("lighting")).value(QStringLiteral("brightness")).toInt(), 230, 10000);
-    m_rig->item(QStringLiteral("brightnessSlider"))->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(m_rig->window(), Qt::Key_Left);
-    QTRY_COMPARE_WITH_TIMEOUT(controller(QStringLiteral("lighting")).value(QStringLiteral("brightness")).toInt(), 204, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("brightness")).toInt(), 230, 10000);
+    m_scene.rig()->item(QStringLiteral("brightnessSlider"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_scene.rig()->window(), Qt::Key_Left);
+    QTRY_COMPARE_WITH_TIMEOUT(m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("brightness")).toInt(), 204, 10000);
     QCOMPARE(textOf(QStringLiteral("brightnessSlider"), QStringLiteral("brightnessText")), QStringLiteral("80%"));
 
     // The colour pop-up opens for the static effect only; Escape leaves the colour alone.
@@ -242,14 +214,14 @@ void TestDashboardHome::lightingSetOnTheHomePageReachesTheController()
     clickInside(QStringLiteral("effectBox"), QStringLiteral("pictureArea"));
     QTRY_VERIFY(effects->property("opened").toBool());
     clickInside(QStringLiteral("effectTile2"), QStringLiteral("effectPicture"));
-    QTRY_COMPARE_WITH_TIMEOUT(controller(QStringLiteral("lighting")).value(QStringLiteral("effect")).toInt(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("effect")).toInt(), 3, 10000);
     clickInside(QStringLiteral("colorBox"), QStringLiteral("pictureArea"));
     QTRY_VERIFY(colours->property("opened").toBool());
     screenshot(QStringLiteral("home-colour"));
-    const QString colour = controller(QStringLiteral("lighting")).value(QStringLiteral("color")).toString();
-    QTest::keyClick(m_rig->window(), Qt::Key_Escape);
+    const QString colour = m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("color")).toString();
+    QTest::keyClick(m_scene.rig()->window(), Qt::Key_Escape);
     QTRY_VERIFY(!colours->property("visible").toBool());
-    QCOMPARE(controller(QStringLiteral("lighting")).value(QStringLiteral("color")).toString(), colour);
+    QCOMPARE(m_scene.controller(QStringLiteral("lighting")).value(QStringLiteral("color")).toString(), colour);
 }
 
 int main(int argc, char **argv)

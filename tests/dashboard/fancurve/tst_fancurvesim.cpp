@@ -2,6 +2,7 @@
 // a custom profile are uploaded, and the simulated fans follow the curve in force as
 // the simulated temperatures are raised and lowered.
 #include "appsettings.h"
+#include "curvefixture.h"
 #include "devicefancurvemodel.h"
 #include "fancurvecommands.h"
 #include "fancurvefile.h"
@@ -17,24 +18,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-// The rising curve's speed at a temperature: straight lines between the points.
-double rpmAt(const FanCurveModel &curve, double temperature)
-{
-    const QVector<int> t = curve.temperatures();
-    const QVector<int> r = curve.rpms();
-    if (temperature <= t.first())
-        return r.first();
-    for (int i = 1; i < t.size(); ++i) {
-        if (temperature < t.at(i))
-            return r.at(i - 1) + (temperature - t.at(i - 1)) / (t.at(i) - t.at(i - 1)) * (r.at(i) - r.at(i - 1));
-    }
-    return r.last();
-}
-
-} // namespace
 
 class TestFanCurveSim : public QObject
 {
