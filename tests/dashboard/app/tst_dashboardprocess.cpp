@@ -5,6 +5,7 @@
 #include "dashboardrig.h"
 #include "simprocess.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -32,6 +33,10 @@ bool numLockOn()
     xcb_disconnect(connection);
     return on;
 }
+
+// A little more than the dashboard's watchdog period, in which it reads the Velmora
+// controller's mode back.
+constexpr int kWatchdogRoundMs = 6000;
 
 void pressKeys(const QString &keys)
 {
@@ -64,13 +69,18 @@ private slots:
     void hotKeyTogglesTheWindowWithNumLockOn();
     void windowHasItsSizeAndTitle();
     void clicksOnTheHomePageSetTheLighting();
+    void clicksAndADragOnTheCoolingPageSetTheCooling();
     void quitSignalsRunTheShutdown_data();
     void quitSignalsRunTheShutdown();
 
 private:
     // A process that looks like the service by its executable name.
     QProcess *startFakeService();
-    QJsonObject lightingState() const;
+    QJsonObject controllerState(const QString &name) const;
+    QJsonObject lightingState() const { return controllerState(QStringLiteral("lighting")); }
+    QJsonObject velmoraState() const { return controllerState(QStringLiteral("velmora")); }
+    // The shown main window's place on the screen; invalid when there is none.
+    QRect mainWindow(const QProcess &dashboard) const;
 
     std::unique_ptr<SimProcess> m_machine;
     std::unique_ptr<DashboardRig> m_rig;
@@ -103,10 +113,19 @@ QProcess *TestDashboardProcess::startFakeService()
     return process->waitForStarted(5000) ? process : nullptr;
 }
 
-QJsonObject TestDashboardProcess::lightingState() const
+QRect TestDashboardProcess::mainWindow(const QProcess &dashboard) const
+{
+    for (const QRect &geometry : DashboardRig::visibleWindowGeometries(dashboard.processId())) {
+        if (geometry.size() == QSize(1050, 708))
+            return geometry;
+    }
+    return {};
+}
+
+QJsonObject TestDashboardProcess::controllerState(const QString &name) const
 {
     const QJsonObject state = QJsonDocument::fromJson(m_machine->state()).object();
-    return state.value(QStringLiteral("controllers")).toObject().value(QStringLiteral("lighting")).toObject();
+    return state.value(QStringLiteral("controllers")).toObject().value(name).toObject();
 }
 
 void TestDashboardProcess::secondStartWakesTheQuietFirst()
@@ -226,8 +245,9 @@ void TestDashboardProcess::windowHasItsSizeAndTitle()
     QProcess *first = m_rig->start({});
     QVERIFY(first);
     QVERIFY(m_rig->waitForMainWindow());
+    // A search that meets a window being destroyed meanwhile finds nothing: asked again.
+    QTRY_COMPARE_WITH_TIMEOUT(DashboardRig::visibleMainWindows().size(), 1, 5000);
     const QStringList windows = DashboardRig::visibleMainWindows();
-    QCOMPARE(windows.size(), 1);
     const QString info = DashboardRig::tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windows.constFirst()});
     QVERIFY2(info.contains(QStringLiteral("\"Pellix Dashboard\"")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: 1050\\b"))), qPrintable(info));
@@ -242,11 +262,7 @@ void TestDashboardProcess::clicksOnTheHomePageSetTheLighting()
     QVERIFY(dashboard);
     QVERIFY(m_rig->waitForMainWindow());
     QTRY_VERIFY_WITH_TIMEOUT(lightingState().value(QStringLiteral("commands")).toInt() > 0, DashboardRig::kStartMs);
-    QRect window;
-    for (const QRect &geometry : DashboardRig::visibleWindowGeometries(dashboard->processId())) {
-        if (geometry.size() == QSize(1050, 708))
-            window = geometry;
-    }
+    const QRect window = mainWindow(*dashboard);
     QVERIFY(window.isValid());
     // The lighting controller answers: the boxes take clicks once the window knows it.
     QTest::qWait(1500);
@@ -262,6 +278,60 @@ void TestDashboardProcess::clicksOnTheHomePageSetTheLighting()
     const QPoint sliderMiddle(267, 447);
     clickAt(window.topLeft() + sliderMiddle);
     QTRY_COMPARE_WITH_TIMEOUT(lightingState().value(QStringLiteral("brightness")).toInt(), 128, 10000);
+}
+
+// Quiet, Balanced, then Custom with point 4 of GPU fan 1 dragged up: each reaches the
+// Velmora controller.
+void TestDashboardProcess::clicksAndADragOnTheCoolingPageSetTheCooling()
+{
+    QProcess *dashboard = m_rig->start({});
+    QVERIFY(dashboard);
+    QVERIFY(m_rig->waitForMainWindow());
+    const QRect window = mainWindow(*dashboard);
+    QVERIFY(window.isValid());
+    QCOMPARE(velmoraState().value(QStringLiteral("mode")).toInt(), 1);
+    // The controller's mode is read at start and again within a watchdog round; each
+    // reading moves the page to it, so the clicks come after both.
+    QTest::qWait(12000);
+    const QPoint coolingTab(412, 25);
+    const QPoint quiet(100, 175);
+    const QPoint balanced(236, 175);
+    const QPoint custom(375, 175);
+    const QPoint activate(956, 176);
+    const QPoint customActivate(648, 176);
+    const QPoint fourthPoint(465, 445);
+    clickAt(window.topLeft() + coolingTab);
+    QTest::qWait(500);
+
+    clickAt(window.topLeft() + quiet);
+    QTest::qWait(300);
+    clickAt(window.topLeft() + activate);
+    QTRY_COMPARE_WITH_TIMEOUT(velmoraState().value(QStringLiteral("mode")).toInt(), 0, 10000);
+    // The choice stays locked until the controller's mode is read back.
+    QTest::qWait(kWatchdogRoundMs);
+    clickAt(window.topLeft() + balanced);
+    QTest::qWait(300);
+    clickAt(window.topLeft() + activate);
+    QTRY_COMPARE_WITH_TIMEOUT(velmoraState().value(QStringLiteral("mode")).toInt(), 1, 10000);
+    QTest::qWait(kWatchdogRoundMs);
+
+    clickAt(window.topLeft() + custom);
+    QTest::qWait(500);
+    const QPoint from = window.topLeft() + fourthPoint;
+    DashboardRig::tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                        QString::number(from.x()), QString::number(from.y() - 30), QStringLiteral("mousemove"),
+                        QString::number(from.x()), QString::number(from.y() - 60), QStringLiteral("mouseup"),
+                        QStringLiteral("1")});
+    QTest::qWait(300);
+    clickAt(window.topLeft() + customActivate);
+    QTRY_COMPARE_WITH_TIMEOUT(velmoraState().value(QStringLiteral("mode")).toInt(), 2, 10000);
+    const QJsonObject gpuFan1 = velmoraState().value(QStringLiteral("curves")).toArray().at(0).toObject();
+    QCOMPARE(gpuFan1.value(QStringLiteral("source")).toString(), QStringLiteral("uploaded"));
+    const QJsonArray fourth = gpuFan1.value(QStringLiteral("points")).toArray().at(3).toArray();
+    QCOMPARE(fourth.at(0).toInt(), 65);
+    QVERIFY2(fourth.at(1).toInt() > 1300, qPrintable(QString::number(fourth.at(1).toInt())));
 }
 
 void TestDashboardProcess::quitSignalsRunTheShutdown_data()
