@@ -1,6 +1,10 @@
 #include "appsettings.h"
 
 #include "datafolder.h"
+#include "downloader.h"
+#include "installerfile.h"
+#include "manifestreader.h"
+#include "releasekey.h"
 #include "settingsxmlformat.h"
 
 #include <QCoreApplication>
@@ -8,8 +12,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QSslCertificate>
+#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <memory>
@@ -22,6 +29,17 @@ const QString kDownloadsPageUrl = QStringLiteral("https://www.vorlant.com/downlo
 const QByteArray kDefaultFanCurveCommitKey = QByteArray::fromHex("564C4D52");
 
 const QString kDefaultServerUrl = QStringLiteral("https://download.vorlant.com/software/Pellix_Dashboard");
+// The public half of the maker's release key, which signs the entries of the manifest.
+const QByteArray kDefaultUpdatePublicKey = QByteArrayLiteral("h38hhXs43ckNBMJQ7iTn5AphocXdLHo55XK6h85csZw=");
+const QString kManifestName = QStringLiteral("PellixDashboardVersion3.xml");
+const QString kInstallerArgument = QStringLiteral("--update");
+
+const QString kStateCheckForUpdate = QStringLiteral("CheckForUpdate");
+const QString kStateDownload = QStringLiteral("Download");
+const QString kStateDownloading = QStringLiteral("Downloading");
+const QString kStateInstall = QStringLiteral("Install");
+const QString kStateInstallFailed = QStringLiteral("InstallFailed");
+const QString kStateInstallSuccess = QStringLiteral("InstallSuccess");
 
 // The debugger switch is read as Windows reads it into a 16-byte buffer: a longer
 // value does not fit and reads as empty.
@@ -86,10 +104,14 @@ AppSettings::AppSettings(const QString &dataDirectory, const QString &nativeStor
     : QObject(parent)
     , m_nativeStoreFile(nativeStoreFile)
     , m_today(std::move(today))
+    , m_downloader(new Downloader(this))
+    , m_packages(this)
+    , m_swModel(m_currentVersion, this)
     , m_dataDirectory(dataDirectory)
 {
     SettingsXmlFormat::format();
     QDir(m_dataDirectory).mkpath(QStringLiteral("config"));
+    connect(&m_swModel, &SwInfo::finished, this, &AppSettings::onSwDownloadFinished);
     load();
 }
 
@@ -125,6 +147,9 @@ void AppSettings::load()
         const QString serverUrl = read(QStringLiteral("SoftwareUpdate/ServerUrl")).toString().trimmed();
         m_serverUrl = serverUrl.isEmpty() ? kDefaultServerUrl : serverUrl;
         m_lastCheckDate = dateValue(read(QStringLiteral("SoftwareUpdate/LastCheckDate")), m_today());
+        const QByteArray publicKey = read(QStringLiteral("SoftwareUpdate/PublicKey")).toString().trimmed().toLatin1();
+        m_updatePublicKey = publicKey.isEmpty() ? kDefaultUpdatePublicKey : publicKey;
+        m_updateCaCertificatesFile = read(QStringLiteral("SoftwareUpdate/CaCertificates")).toString().trimmed();
         m_systemValue = intValue(read(QStringLiteral("SoftwareUpdate/SystemValue")), m_systemValue);
 
         m_cpuThresholdNormal = intValue(read(QStringLiteral("CPU_NormalColor")), 0);
@@ -248,6 +273,184 @@ int AppSettings::gpuRedThreshold() const
 int AppSettings::gpuYellowThreshold() const
 {
     return m_usbDebugger ? m_gpuThresholdYellow : 0;
+}
+
+bool AppSettings::hasNewVersion() const
+{
+    return QVersionNumber::fromString(m_swModel.newVersion()).normalized() > currentVersionNumber().normalized();
+}
+
+QString AppSettings::installerFolder() const
+{
+    return QDir(m_dataDirectory).filePath(QStringLiteral("installer"));
+}
+
+void AppSettings::checkForUpdate()
+{
+    // One transfer at a time: a check never cuts into an installer download.
+    if (m_downloader->isLoading())
+        return;
+    qDebug().noquote() << "profile name:" << kManifestName;
+    const QUrl url(m_serverUrl + QLatin1Char('/') + kManifestName);
+    m_manifestFile = std::make_unique<QTemporaryFile>();
+
+    QList<QSslCertificate> authorities;
+    if (!m_updateCaCertificatesFile.isEmpty()) {
+        authorities = QSslCertificate::fromPath(m_updateCaCertificatesFile, QSsl::Pem);
+        if (authorities.isEmpty())
+            qWarning().noquote() << "No certificate authority read from" << m_updateCaCertificatesFile;
+    }
+    m_downloader->setExtraCaCertificates(authorities);
+    m_downloader->setTarget(m_manifestFile.get(), url);
+    connect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished, Qt::UniqueConnection);
+    m_downloader->start();
+
+    const QDate today = m_today();
+    if (m_lastCheckDate != today) {
+        m_lastCheckDate = today;
+        emit newVersionChecked();
+    }
+}
+
+void AppSettings::onXmlDownloadFinished(bool success)
+{
+    disconnect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished);
+    if (success && m_manifestFile) {
+        m_packages.clear();
+        readManifest(*m_manifestFile, m_packages.factory(), m_packages.packages());
+        const ReleaseKey key(m_updatePublicKey);
+        if (!key.isValid())
+            qWarning("The update release key is not a valid Ed25519 public key: no update is offered.");
+        if (!m_packages.trustedPackages(key).isEmpty()) {
+            if (m_packages.hasNewerVersion(currentVersionNumber(), key)) {
+                const SwPkgInfo &offered = *m_packages.currentPackage();
+                const SwPkgInfo *before = m_swModel.package();
+                const bool sameOffer = before && before->url() == offered.url() && before->sha256() == offered.sha256();
+                m_swModel.setPackage(offered);
+                emit swModelChanged();
+                if (m_installing) {
+                    setUpdateState(kStateInstallFailed);
+                    m_installing = false;
+                } else if (m_updateState != kStateInstall || !sameOffer) {
+                    setIsDownloaded(false);
+                    setUpdateState(kStateDownload);
+                }
+            } else {
+                withdrawOffer();
+                if (m_installing) {
+                    setUpdateState(kStateInstallSuccess);
+                    m_installing = false;
+                }
+            }
+        }
+    }
+    m_manifestFile.reset();
+    emit hasNewVersionChanged();
+    emit checkSwUpdateFinished();
+}
+
+void AppSettings::withdrawOffer()
+{
+    if (!m_swModel.package())
+        return;
+    m_swModel.clearPackage();
+    emit swModelChanged();
+    setIsDownloaded(false);
+    if (m_updateState == kStateDownload || m_updateState == kStateInstall)
+        setUpdateState(kStateCheckForUpdate);
+}
+
+void AppSettings::downloadSwUpdates()
+{
+    const SwPkgInfo *package = m_swModel.package();
+    if (!package || m_downloader->isLoading())
+        return;
+    const QUrl url(m_serverUrl + QLatin1Char('/') + package->url());
+    m_installerFile = std::make_unique<InstallerFile>(installerFolder(), package->url(), package->sha256().toLatin1());
+    setIsDownloaded(false);
+    QFile *part = m_installerFile->openPart();
+    if (!part) {
+        qWarning().noquote() << "Cannot write the installer into" << installerFolder();
+        setUpdateState(kStateInstallFailed);
+        return;
+    }
+
+    m_downloader->setTarget(part, url);
+    connect(m_downloader, &Downloader::progressChanged, m_swModel.progressModel(), &ProgressModel::onProgressChanged,
+            Qt::UniqueConnection);
+    connect(m_downloader, &Downloader::finished, this, &AppSettings::onInstallerDownloadFinished,
+            Qt::UniqueConnection);
+    m_swModel.progressModel()->start(false);
+    setUpdateState(kStateDownloading);
+    m_downloader->start();
+}
+
+void AppSettings::onInstallerDownloadFinished(bool success)
+{
+    disconnect(m_downloader, &Downloader::progressChanged, m_swModel.progressModel(),
+               &ProgressModel::onProgressChanged);
+    disconnect(m_downloader, &Downloader::finished, this, &AppSettings::onInstallerDownloadFinished);
+    bool installed = false;
+    if (success) {
+        installed = m_installerFile->complete();
+        if (!installed)
+            qWarning().noquote() << "The downloaded installer is not the signed one; it was removed.";
+    } else {
+        m_installerFile->discard();
+    }
+    m_swModel.onDownloadFinished(installed);
+}
+
+void AppSettings::onSwDownloadFinished(bool success)
+{
+    if (success) {
+        setIsDownloaded(true);
+        setUpdateState(kStateInstall);
+    } else {
+        setUpdateState(kStateInstallFailed);
+    }
+}
+
+void AppSettings::stopDownloadSw()
+{
+    if (m_updateState != kStateDownloading || !m_downloader->isLoading())
+        return;
+    setUpdateState(kStateDownload);
+    m_downloader->stop();
+}
+
+void AppSettings::installSwUpdates()
+{
+    if (!m_installerFile || !m_isDownloaded || !m_installerFile->isIntact()) {
+        qWarning("The installer is missing or was changed since its download; it is not started.");
+        if (m_installerFile)
+            QFile::remove(m_installerFile->path());
+        setIsDownloaded(false);
+        setUpdateState(kStateInstallFailed);
+        emit errorOccured();
+        return;
+    }
+    setUpdateState(kStateInstall);
+    // Kept before the start: the installer ends this program before it changes files.
+    m_installing = true;
+    save();
+    if (!QProcess::startDetached(m_installerFile->path(), {kInstallerArgument})) {
+        qWarning().noquote() << "The installer" << m_installerFile->path() << "could not be started.";
+        m_installing = false;
+        save();
+        setUpdateState(kStateInstallFailed);
+        emit errorOccured();
+        return;
+    }
+    quit();
+}
+
+void AppSettings::setIsDownloaded(bool downloaded)
+{
+    if (m_isDownloaded == downloaded)
+        return;
+    m_isDownloaded = downloaded;
+    emit isDownloadedChanged();
 }
 
 void AppSettings::quit()

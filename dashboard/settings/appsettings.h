@@ -1,11 +1,19 @@
 #pragma once
 
+#include "swinfo.h"
+#include "swpkgmgr.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVersionNumber>
 
 #include <functional>
+#include <memory>
+
+class Downloader;
+class InstallerFile;
+class QTemporaryFile;
 
 // The dashboard's settings, published to QML as "appSettings".
 //
@@ -14,6 +22,14 @@
 // overrides) and the user's native settings store, organisation "Vorlant",
 // application "PellixDashboard" ("AutoCheckUpdate", "Installing"). Values changed at
 // run time stay in memory until save().
+//
+// Software update: checkForUpdate() reads the manifest "PellixDashboardVersion3.xml" of
+// the update server and offers the highest version above the running one among the
+// entries signed by the release key ("SoftwareUpdate/PublicKey"); downloadSwUpdates()
+// fetches its installer into "<data folder>/installer/", where it is kept only when
+// its SHA-256 is the signed one; installSwUpdates() checks the file again, starts it
+// with "--update" and quits. The next check after a restart tells whether the
+// installation brought the new version. The state is published in updateState.
 //
 // A settings file that cannot be read leaves the defaults in force; it is moved aside
 // to "PellixDashboard.xml.bad" by the next save() instead of being written over, so
@@ -30,6 +46,8 @@ class AppSettings : public QObject
     Q_PROPERTY(QDate swVersionLastCheck READ lastCheckDate NOTIFY newVersionChecked)
     Q_PROPERTY(QString swLastCheckDay READ swLastCheckDay CONSTANT)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY currentVersionChanged)
+    Q_PROPERTY(QObject *swModel READ swModel NOTIFY swModelChanged)
+    Q_PROPERTY(bool hasNewVersion READ hasNewVersion NOTIFY hasNewVersionChanged)
     Q_PROPERTY(bool isDownloaded READ isDownloaded NOTIFY isDownloadedChanged)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceNameChanged)
     Q_PROPERTY(QString devicePID READ devicePID NOTIFY devicePIDChanged)
@@ -59,6 +77,18 @@ public:
     // The maker's downloads web page, opened from the installation alert.
     QString downloadsPageUrl() const;
     QString serverUrl() const { return m_serverUrl; }
+    // The release key that signs the update manifest, base64 of its 32 raw bytes.
+    QByteArray updatePublicKey() const { return m_updatePublicKey; }
+    // A PEM file of certificate authorities trusted by the update check besides the
+    // system's; empty for none.
+    QString updateCaCertificatesFile() const { return m_updateCaCertificatesFile; }
+    // The transfers of the update check and download.
+    Downloader *downloader() const { return m_downloader; }
+    SwInfo *swModel() { return &m_swModel; }
+    // The offered version is above the running one.
+    bool hasNewVersion() const;
+    // Where a downloaded installer is kept.
+    QString installerFolder() const;
     QString currentVersion() const { return m_currentVersion; }
     QVersionNumber currentVersionNumber() const;
     QDate lastCheckDate() const { return m_lastCheckDate; }
@@ -90,11 +120,16 @@ public:
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void save();
+    Q_INVOKABLE void checkForUpdate();
+    Q_INVOKABLE void downloadSwUpdates();
+    Q_INVOKABLE void stopDownloadSw();
+    Q_INVOKABLE void installSwUpdates();
     Q_INVOKABLE void quit();
     // The primary screen's logical DPI over 96; 1.0 when there is no screen to ask.
     Q_INVOKABLE float getWindowsScaleFactor() const;
 
 public slots:
+    void onXmlDownloadFinished(bool success);
     void setDeviceInfo(const QString &name, const QString &pid);
     bool isAutoCheckUpdate() const;
     void setAutoCheckUpdate(bool autoUpdate);
@@ -104,9 +139,13 @@ public slots:
 signals:
     void newVersionChecked();
     void currentVersionChanged();
+    void swModelChanged();
+    void checkSwUpdateFinished();
+    void errorOccured();
     void isDownloadedChanged();
     void isAutoCheckUpdateChanged();
     void updateStateChanged();
+    void hasNewVersionChanged();
     void deviceNameChanged();
     void devicePIDChanged();
     void otherGpuChanged();
@@ -114,6 +153,10 @@ signals:
 
 private:
     bool moveUnreadableFileAside();
+    void onInstallerDownloadFinished(bool success);
+    void onSwDownloadFinished(bool success);
+    void setIsDownloaded(bool downloaded);
+    void withdrawOffer();
 
     const QString m_nativeStoreFile;
     const Today m_today;
@@ -123,6 +166,13 @@ private:
     QString m_serverUrl;
     const QString m_currentVersion = QStringLiteral("3.3.16");
     QDate m_lastCheckDate;
+    QByteArray m_updatePublicKey;
+    QString m_updateCaCertificatesFile;
+    Downloader *const m_downloader;
+    SwPkgMgr m_packages;
+    std::unique_ptr<QTemporaryFile> m_manifestFile;
+    std::unique_ptr<InstallerFile> m_installerFile;
+    SwInfo m_swModel;
     const QString m_dataDirectory;
     bool m_isDownloaded = false;
     bool m_autoCheckUpdate = true;

@@ -1,0 +1,189 @@
+#include "downloader.h"
+
+#include "downloadstate.h"
+
+#include <QFileDevice>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QtDebug>
+
+namespace {
+
+// The body is copied to the target in pieces of at most this size as it arrives.
+constexpr qint64 kChunkSize = 1024 * 1024;
+constexpr int kHttpOk = 200;
+
+} // namespace
+
+Downloader::Downloader(QObject *parent)
+    : QObject(parent)
+    , m_state(std::make_unique<FtpDownload::IdleState>())
+    , m_manager(new QNetworkAccessManager(this))
+{
+}
+
+Downloader::~Downloader()
+{
+    returnToIdle();
+}
+
+void Downloader::setTarget(QIODevice *device, const QUrl &url)
+{
+    m_target = device;
+    m_url = url;
+}
+
+void Downloader::setExtraCaCertificates(const QList<QSslCertificate> &certificates)
+{
+    m_extraCaCertificates = certificates;
+}
+
+void Downloader::setTransferTimeout(int milliseconds)
+{
+    m_transferTimeoutMs = milliseconds;
+}
+
+bool Downloader::isLoading() const
+{
+    return m_state->canHandle(FtpDownload::StopOrFinished);
+}
+
+void Downloader::start()
+{
+    if (m_url.isEmpty() || !m_target || !handle(FtpDownload::Start))
+        return;
+    if (!m_reply)
+        stop();
+}
+
+void Downloader::stop()
+{
+    handle(FtpDownload::StopOrFinished);
+    emit finished(false);
+}
+
+bool Downloader::handle(int event)
+{
+    if (!m_state->canHandle(event))
+        return false;
+    if (event == FtpDownload::Start)
+        m_state = std::make_unique<FtpDownload::LoadingState>();
+    else
+        m_state = std::make_unique<FtpDownload::IdleState>();
+    m_state->enter(*this);
+    return true;
+}
+
+void Downloader::sendRequest()
+{
+    if (!m_target->isOpen() && !m_target->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        qWarning().noquote() << "Cannot write the download of" << m_url.toDisplayString() << "-"
+                             << m_target->errorString();
+        return;
+    }
+
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    // The body is written as it comes, so its byte count can be held against Content-Length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    if (!m_extraCaCertificates.isEmpty())
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_extraCaCertificates);
+    request.setSslConfiguration(tls);
+
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::onDownloadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &Downloader::onErrorOccurred);
+    connect(m_reply, &QNetworkReply::finished, this, &Downloader::onFinished);
+    connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
+    connect(m_reply, &QNetworkReply::sslErrors, this, &Downloader::onSslErrors);
+}
+
+void Downloader::returnToIdle()
+{
+    m_written = 0;
+    if (m_reply) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    if (m_target) {
+        m_target->close();
+        m_target = nullptr;
+    }
+}
+
+void Downloader::onDownloadProgress(qlonglong done, qlonglong total)
+{
+    double fraction = 0;
+    if (total > 0) {
+        fraction = qMin(1.0, static_cast<double>(done) / static_cast<double>(total));
+        if (!(fraction > 0))
+            fraction = 0;
+    }
+    emit progressChanged(fraction);
+}
+
+void Downloader::onErrorOccurred(QNetworkReply::NetworkError error)
+{
+    qWarning().noquote() << "Download of" << m_url.toDisplayString() << "failed:" << error
+                         << m_reply->errorString();
+    stop();
+}
+
+void Downloader::onReadyRead()
+{
+    while (m_reply->bytesAvailable() > 0) {
+        const QByteArray chunk = m_reply->read(kChunkSize);
+        if (m_target->write(chunk) != chunk.size()) {
+            qWarning().noquote() << "Cannot write the download of" << m_url.toDisplayString() << "-"
+                                 << m_target->errorString();
+            stop();
+            return;
+        }
+        m_written += chunk.size();
+    }
+}
+
+void Downloader::onSslErrors(const QList<QSslError> &errors)
+{
+    if (errors.isEmpty())
+        return;
+    qWarning().noquote() << "Download of" << m_url.toDisplayString() << "refused:" << errors.first().errorString();
+    stop();
+}
+
+void Downloader::onFinished()
+{
+    onReadyRead();
+    if (!m_reply)
+        return;
+    const bool success = isCompleteBody();
+    handle(FtpDownload::StopOrFinished);
+    emit finished(success);
+}
+
+bool Downloader::isCompleteBody() const
+{
+    if (m_reply->error() != QNetworkReply::NoError)
+        return false;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != kHttpOk) {
+        qWarning().noquote() << "Download of" << m_url.toDisplayString() << "answered with status" << status;
+        return false;
+    }
+    bool hasLength = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
+    if (hasLength && length != m_written) {
+        qWarning().noquote() << "Download of" << m_url.toDisplayString() << "ended after" << m_written << "of"
+                             << length << "bytes";
+        return false;
+    }
+    auto *file = qobject_cast<QFileDevice *>(m_target);
+    return !file || file->flush();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSslCertificate>
+#include <QUrl>
+
+#include <memory>
+
+class QIODevice;
+class QNetworkAccessManager;
+class QSslError;
+
+namespace FtpDownload {
+class DownloadState;
+class IdleState;
+class LoadingState;
+}
+
+// Fetches one file at a time over HTTPS (or HTTP) into a device, writing the body as
+// it arrives, and reports the fraction done and the end.
+//
+// A transfer succeeds only with status 200 and, when the server gave a Content-Length,
+// exactly that many bytes. Redirects are followed up to 5 times and never from HTTPS
+// to HTTP. TLS errors are never ignored; extra certificate authorities are trusted
+// only when given through setExtraCaCertificates(). A transfer during which nothing
+// arrives for the transfer time-out fails. finished() is emitted once per transfer.
+//
+// GUI thread only.
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTransferTimeoutMs = 30000;
+    static constexpr int kMaxRedirects = 5;
+
+    explicit Downloader(QObject *parent = nullptr);
+    ~Downloader() override;
+
+    // Where the next transfer writes and what it fetches. The device stays the caller's;
+    // it is opened for writing (emptied) at the start and closed at the end.
+    // Never call it while a transfer runs.
+    void setTarget(QIODevice *device, const QUrl &url);
+    // Certificate authorities trusted besides the system's (a test or private server).
+    void setExtraCaCertificates(const QList<QSslCertificate> &certificates);
+    // A transfer fails when nothing arrives for this long.
+    void setTransferTimeout(int milliseconds);
+    int transferTimeout() const { return m_transferTimeoutMs; }
+
+    // Begins the transfer; ignored without a signal while one runs or without a target.
+    void start();
+    // Aborts the transfer and emits finished(false), also when idle.
+    void stop();
+    bool isLoading() const;
+
+signals:
+    // True only for a complete body (see above).
+    void finished(bool success);
+    // Fraction 0.0 to 1.0; 0 while the size is unknown.
+    void progressChanged(double fraction);
+
+private slots:
+    void onDownloadProgress(qlonglong done, qlonglong total);
+    void onErrorOccurred(QNetworkReply::NetworkError error);
+    void onFinished();
+    void onReadyRead();
+    void onSslErrors(const QList<QSslError> &errors);
+
+private:
+    friend class FtpDownload::IdleState;
+    friend class FtpDownload::LoadingState;
+
+    // Switches to the state for event when the current one accepts it.
+    bool handle(int event);
+    void sendRequest();
+    void returnToIdle();
+    bool isCompleteBody() const;
+
+    std::unique_ptr<FtpDownload::DownloadState> m_state;
+    QUrl m_url;
+    QIODevice *m_target = nullptr;
+    qint64 m_written = 0;
+    QNetworkAccessManager *m_manager;
+    QNetworkReply *m_reply = nullptr;
+    QList<QSslCertificate> m_extraCaCertificates;
+    int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "manifestreader.h"
+#include "swpkginfofactory.h"
+
+#include <QObject>
+#include <QVersionNumber>
+
+class ReleaseKey;
+class SwPkgInfo;
+
+// The packages of the last update manifest read, and the choice of the one to offer.
+class SwPkgMgr : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SwPkgMgr(QObject *parent = nullptr);
+    ~SwPkgMgr() override;
+
+    const XmlObjectFactory &factory() const { return m_factory; }
+    XmlElements &packages() { return m_packages; }
+
+    // The entries that can be offered: signed by key, with a version number, a digest
+    // and a safe installer path.
+    QList<SwPkgInfo *> trustedPackages(const ReleaseKey &key) const;
+    // Makes the highest trusted version above running the current package and returns
+    // true; without one the current package is null and the result false.
+    bool hasNewerVersion(const QVersionNumber &running, const ReleaseKey &key);
+    SwPkgInfo *currentPackage() const { return m_currentPackage; }
+
+    // Drops the packages of an earlier manifest, so a version the server has withdrawn
+    // is not offered again.
+    void clear();
+
+private:
+    SwPkgInfoFactory m_factory;
+    XmlElements m_packages;
+    SwPkgInfo *m_currentPackage = nullptr;
+};
