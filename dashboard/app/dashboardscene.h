@@ -47,6 +47,7 @@ public:
     LightingModel *lightingModel() const { return m_lightingModel.get(); }
     CoolerModel *cpuCooler() const { return m_cpuCooler.get(); }
     CoolerModel *gpuCooler() const { return m_gpuCooler.get(); }
+    SectionSettingsModel *systemInformationModel() const { return m_systemInformationModel.get(); }
 
 private:
     SettingsInfoManager *const m_systemInfo;

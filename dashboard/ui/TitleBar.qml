@@ -14,6 +14,8 @@ Rectangle {
     property int currentTab: 0
     property int radius: 6
 
+    signal settingsRequested()
+    signal helpRequested()
     signal minimizeRequested()
     signal closeRequested()
 
@@ -101,20 +103,20 @@ Rectangle {
         Item { Layout.fillWidth: true }
 
         IconButton {
+            objectName: "settingsButton"
             source: "qrc:/asset/settings.png"
             iconSize: 20
             btnName: "Settings"
             btnDescription: "Open the settings"
-            // The settings pop-up is not part of the window yet.
-            enabled: false
+            onClicked: titleBar.settingsRequested()
         }
         IconButton {
+            objectName: "helpButton"
             source: "qrc:/asset/Help_icon.svg"
             iconSize: 20
             btnName: "Help"
             btnDescription: "Open the help centre"
-            // The help centre pop-up is not part of the window yet.
-            enabled: false
+            onClicked: titleBar.helpRequested()
         }
         IconButton {
             source: "qrc:/asset/minimize_icon.png"

@@ -77,10 +77,10 @@ Window {
     Connections {
         target: notificationManager
         function onShowNotification() {
-            if (effectPopup.opened)
-                effectPopup.onNotificationShow()
-            else if (colorPopup.opened)
-                colorPopup.onNotificationShow()
+            const popups = [settingsPopup, helpPopup, effectPopup, colorPopup]
+            const open = popups.find(popup => popup.opened)
+            if (open)
+                open.onNotificationShow()
             else
                 body.forceActiveFocus()
         }
@@ -118,6 +118,8 @@ Window {
             anchors.right: parent.right
             anchors.margins: root.borderWidth
             radius: frame.radius
+            onSettingsRequested: settingsPopup.open()
+            onHelpRequested: helpPopup.open()
             onMinimizeRequested: {
                 root.restoreMaximized = root.visibility === Window.Maximized
                 root.showMinimized()
@@ -183,6 +185,29 @@ Window {
             objectName: "toast"
             anchors.centerIn: titleBar
         }
+
+        UpdateNotification {
+            objectName: "updateNotification"
+            anchors.top: parent.top
+            anchors.topMargin: 61
+            anchors.right: parent.right
+            anchors.rightMargin: 13
+        }
+    }
+
+    SettingsPopup {
+        id: settingsPopup
+        objectName: "settingsPopup"
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+    }
+
+    HelpCenterPopup {
+        id: helpPopup
+        objectName: "helpPopup"
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        windowBody: body
     }
 
     SelectRGBEffectsPopup {

@@ -9,7 +9,7 @@ Item {
     id: button
 
     property url source
-    property int iconSize: 20
+    property real iconSize: 20
     property string toolTipText
     property string btnName
     property string btnDescription

@@ -30,6 +30,7 @@ QtObject {
     readonly property color iconDisabledColor: "#4B4B4B"
     readonly property color toolTipBackgroundColor: "#2A2A2A"
     readonly property string fontFamily: "Saira"
+    readonly property string interFontFamily: "Inter"
 
     // Dashboard view: unit frames and the toast.
     readonly property color unitFrameColor: "#262627"
@@ -59,4 +60,14 @@ QtObject {
     readonly property color fanLabelColor: "#E0CC18"
     readonly property color curveFillColor: "#FF9500"
     readonly property color baseLineColor: "#FFFF00"
+
+    // Settings pop-up and update toast: the information rows' titles, the switch, the
+    // available version's colours, the download line and the failed state.
+    readonly property color infoTitleColor: "#969D93"
+    readonly property color switchOnColor: "#5DDD32"
+    readonly property color newVersionColor: "#FFE600"
+    readonly property color latestVersionColor: "#00B83E"
+    readonly property color downloadLineColor: "#5DAFF8"
+    readonly property color updateFailedColor: "#3BD91010"
+    readonly property color updateToastBorderColor: "#80151516"
 }

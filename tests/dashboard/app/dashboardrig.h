@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,10 @@ public:
         m_environment.insert(QStringLiteral("AppData"), m_home.filePath(QStringLiteral("appdata")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         m_environment.insert(QStringLiteral("HOME"), m_home.path());
+        // The dashboard checks the update server at start: not from the tests.
+        QDir().mkpath(m_home.filePath(QStringLiteral(".config/Vorlant")));
+        QSettings native(m_home.filePath(QStringLiteral(".config/Vorlant/PellixDashboard.conf")), QSettings::IniFormat);
+        native.setValue(QStringLiteral("AutoCheckUpdate"), false);
     }
 
     ~DashboardRig()

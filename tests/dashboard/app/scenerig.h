@@ -29,6 +29,8 @@ public:
     SceneRig(const QString &dataFolder, const QString &powerShell)
     {
         m_settings = std::make_unique<AppSettings>(dataFolder, dataFolder + QStringLiteral("/native.ini"));
+        // The update toast checks the update server at start: not from the tests.
+        m_settings->setAutoCheckUpdate(false);
         m_systemInfo = std::make_unique<SettingsInfoManager>(QString(),
                                                              dataFolder + QStringLiteral("/SystemInformation.json"));
         m_zeph = std::make_unique<ZephManager>(

@@ -7,6 +7,7 @@
 #include "fancurvetoolmanager.h"
 #include "lightingmodel.h"
 #include "lumiskmanager.h"
+#include "sectionsettingsmodel.h"
 #include "zephlowendmanager.h"
 #include "zephmanager.h"
 
@@ -152,6 +153,19 @@ void TestFeeder::lightingStatus(const QString &status)
     model->clearPendingCommand(model->pendingCommand());
     model->setLightingReply(status);
     model->applyLightingReply();
+}
+
+void TestFeeder::systemSections(const QVariantList &sections)
+{
+    QVector<SettingsSection> parsed;
+    for (const QVariant &entry : sections) {
+        const QVariantMap section = entry.toMap();
+        SettingsSection next{section.value(QStringLiteral("title")).toString(), {}};
+        for (const QVariant &item : section.value(QStringLiteral("items")).toList())
+            next.items.append({item.toList().value(0).toString(), item.toList().value(1).toString()});
+        parsed.append(next);
+    }
+    m_scene->systemInformationModel()->setSections(parsed);
 }
 
 QString TestFeeder::screenshotPath(const QString &name) const

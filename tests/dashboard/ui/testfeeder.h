@@ -48,6 +48,8 @@ public:
     // The lighting controller takes the pending command, if any, then reports its
     // state: eight two-digit hexadecimal fields.
     Q_INVOKABLE void lightingStatus(const QString &status);
+    // The system information page's sections: {title, items: [[label, value], ...]}.
+    Q_INVOKABLE void systemSections(const QVariantList &sections);
     // Where a test saves a screenshot named name (a PNG file name): inside the folder
     // given by PELLIX_SCREENSHOT_DIR, or empty when it is not set and none is wanted.
     Q_INVOKABLE QString screenshotPath(const QString &name) const;

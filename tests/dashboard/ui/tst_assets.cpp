@@ -105,6 +105,13 @@ void TestAssets::everyResourceIsThere()
         ":/asset/ActiveRgbEffect/Static.png", ":/asset/ActiveRgbEffect/Breathing.png",
         ":/asset/ActiveRgbEffect/StarryNight.png", ":/asset/ActiveRgbEffect/Strobing.png",
         ":/asset/ActiveRgbEffect/RGBAColor.png",
+        ":/asset/Zeph_Image.png", ":/asset/FansImage.png",
+        ":/asset/right_arrow.png", ":/asset/grey_refresh_button.png", ":/asset/white_refresh_button.png",
+        ":/asset/black_refresh_button.png", ":/asset/download_button.svg", ":/asset/Icon_Close-01-01.svg",
+        ":/asset/completed.png", ":/asset/download.png",
+        ":/asset/book-01.svg", ":/asset/Chat.svg", ":/asset/Vector.svg", ":/asset/Vector_1.svg", ":/asset/settings.svg",
+        ":/asset/X.svg", ":/asset/Tiktok.svg", ":/asset/Facebook.svg", ":/asset/Instagram.svg", ":/asset/Youtube.svg",
+        ":/asset/Twitch.svg", ":/asset/Vector_25.svg", ":/asset/Vector_26.svg",
         ":/font/Saira-Light.ttf", ":/font/Saira-Regular.ttf", ":/font/Saira-SemiBold.ttf", ":/font/Saira-Bold.ttf",
         ":/font/Saira-ExtraBold.ttf", ":/font/Saira-OFL.txt", ":/font/Inter.ttf", ":/font/Inter-copyright.txt",
     };
@@ -142,6 +149,17 @@ void TestAssets::recolouredIcons_data()
     QTest::newRow("settings") << ":/asset/settings.png" << 20 << white;
     QTest::newRow("minimise") << ":/asset/minimize_icon.png" << 20 << white;
     QTest::newRow("close") << ":/asset/close_icon.png" << 20 << white;
+    QTest::newRow("section arrow") << ":/asset/right_arrow.png" << 7 << white;
+    QTest::newRow("refresh") << ":/asset/grey_refresh_button.png" << 15 << QColor(0x9D, 0x9D, 0x9D);
+    QTest::newRow("refresh hovered") << ":/asset/white_refresh_button.png" << 15 << white;
+    QTest::newRow("refresh pressed") << ":/asset/black_refresh_button.png" << 15 << QColor(Qt::black);
+    QTest::newRow("installation complete") << ":/asset/completed.png" << 43 << QColor(0x3C, 0xFF, 0x7F);
+    QTest::newRow("update available") << ":/asset/download.png" << 43 << white;
+    QTest::newRow("download") << ":/asset/download_button.svg" << 14 << white;
+    QTest::newRow("stop download") << ":/asset/Icon_Close-01-01.svg" << 9 << white;
+    QTest::newRow("diagnostics") << ":/asset/settings.svg" << 38 << white;
+    for (const char *network : {"X", "Tiktok", "Facebook", "Instagram", "Youtube", "Twitch"})
+        QTest::newRow(network) << QStringLiteral(":/asset/%1.svg").arg(QLatin1String(network)) << 19 << white;
 }
 
 void TestAssets::recolouredIcons()
