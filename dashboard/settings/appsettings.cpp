@@ -170,6 +170,14 @@ void AppSettings::load()
     m_autoCheckUpdate = boolValue(native->value(QStringLiteral("AutoCheckUpdate")), true);
     m_installing = boolValue(native->value(QStringLiteral("Installing")), false);
 
+    QList<QSslCertificate> authorities;
+    if (!m_updateCaCertificatesFile.isEmpty()) {
+        authorities = QSslCertificate::fromPath(m_updateCaCertificatesFile, QSsl::Pem);
+        if (authorities.isEmpty())
+            qWarning().noquote() << "No certificate authority read from" << m_updateCaCertificatesFile;
+    }
+    m_downloader->setExtraCaCertificates(authorities);
+
     if (qEnvironmentVariableIsSet("VORLANT_DEBUGGER")) {
         QByteArray value = qgetenv("VORLANT_DEBUGGER");
         if (value.size() > kDebuggerValueMaxLength)
@@ -293,14 +301,6 @@ void AppSettings::checkForUpdate()
     qDebug().noquote() << "profile name:" << kManifestName;
     const QUrl url(m_serverUrl + QLatin1Char('/') + kManifestName);
     m_manifestFile = std::make_unique<QTemporaryFile>();
-
-    QList<QSslCertificate> authorities;
-    if (!m_updateCaCertificatesFile.isEmpty()) {
-        authorities = QSslCertificate::fromPath(m_updateCaCertificatesFile, QSsl::Pem);
-        if (authorities.isEmpty())
-            qWarning().noquote() << "No certificate authority read from" << m_updateCaCertificatesFile;
-    }
-    m_downloader->setExtraCaCertificates(authorities);
     m_downloader->setTarget(m_manifestFile.get(), url);
     connect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished, Qt::UniqueConnection);
     m_downloader->start();
