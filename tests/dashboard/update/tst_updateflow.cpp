@@ -4,6 +4,7 @@
 #include "appsettings.h"
 #include "downloader.h"
 #include "updateserver.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -39,20 +40,6 @@ QString installerPath()
 QString get(const QString &path, const QString &listener = QStringLiteral("https"))
 {
     return listener + QStringLiteral(" GET ") + path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 QByteArray sha256Hex(const QByteArray &bytes)
