@@ -115,7 +115,15 @@ AppSettings::AppSettings(const QString &dataDirectory, const QString &nativeStor
     load();
 }
 
-AppSettings::~AppSettings() = default;
+AppSettings::~AppSettings()
+{
+    // A transfer writes into files owned here: it ends before they go, and leaves no
+    // partial installer behind.
+    disconnect(m_downloader, nullptr, this, nullptr);
+    delete m_downloader;
+    if (m_installerFile)
+        m_installerFile->discard();
+}
 
 QString AppSettings::settingsFilePath(const QString &dataDirectory)
 {
@@ -321,8 +329,9 @@ void AppSettings::onXmlDownloadFinished(bool success)
         const ReleaseKey key(m_updatePublicKey);
         if (!key.isValid())
             qWarning("The update release key is not a valid Ed25519 public key: no update is offered.");
-        if (!m_packages.trustedPackages(key).isEmpty()) {
-            if (m_packages.hasNewerVersion(currentVersionNumber(), key)) {
+        const QList<SwPkgInfo *> trusted = m_packages.trustedPackages(key);
+        if (!trusted.isEmpty()) {
+            if (m_packages.hasNewerVersion(currentVersionNumber(), trusted)) {
                 const SwPkgInfo &offered = *m_packages.currentPackage();
                 const SwPkgInfo *before = m_swModel.package();
                 const bool sameOffer = before && before->url() == offered.url() && before->sha256() == offered.sha256();

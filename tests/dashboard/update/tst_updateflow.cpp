@@ -160,6 +160,7 @@ private slots:
     void checkAfterAnInstallationDecides_data();
     void checkAfterAnInstallationDecides();
     void checkAndCancelDuringADownload();
+    void closingDuringADownloadLeavesNoPartialInstaller();
     void downloaderRunsOneTransferAtATime();
 
 private:
@@ -521,6 +522,20 @@ void TestUpdateFlow::checkAndCancelDuringADownload()
     QVERIFY(dashboard.installerFolderFiles().isEmpty());
     QCOMPARE(checkFinished.count(), 0);
     QCOMPARE(m_server.requests(), (QStringList{get(manifestPath()), get(installerPath())}));
+}
+
+void TestUpdateFlow::closingDuringADownloadLeavesNoPartialInstaller()
+{
+    serveRelease(m_installer, {{installerPath(), file(m_installerFile, {{QStringLiteral("stall"), true}})}});
+    Dashboard dashboard(m_server);
+    dashboard.settings->downloader()->setTransferTimeout(Downloader::kDefaultTransferTimeoutMs);
+    dashboard.check();
+    dashboard.settings->downloadSwUpdates();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains(get(installerPath())), kWaitMs);
+    QCOMPARE(dashboard.installerFolderFiles(), QStringList{QStringLiteral("setup.sh.part")});
+
+    dashboard.settings.reset();
+    QVERIFY(dashboard.installerFolderFiles().isEmpty());
 }
 
 void TestUpdateFlow::downloaderRunsOneTransferAtATime()
