@@ -159,6 +159,8 @@ private slots:
     void installRefusesAnInstallerItCannotTrustOrStart();
     void checkAfterAnInstallationDecides_data();
     void checkAfterAnInstallationDecides();
+    void aLaterCheckReplacesTheOffer_data();
+    void aLaterCheckReplacesTheOffer();
     void checkAndCancelDuringADownload();
     void closingDuringADownloadLeavesNoPartialInstaller();
     void downloaderRunsOneTransferAtATime();
@@ -502,6 +504,42 @@ void TestUpdateFlow::checkAfterAnInstallationDecides()
     dashboard.settings->save();
     QCOMPARE(dashboard.storedInstalling(), stillInstalling);
     QCOMPARE(m_server.requests(), QStringList{get(manifestPath())});
+}
+
+void TestUpdateFlow::aLaterCheckReplacesTheOffer_data()
+{
+    QTest::addColumn<bool>("downloadFirst");
+    QTest::addColumn<QString>("laterVersion");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<bool>("downloaded");
+
+    QTest::newRow("the offered version is withdrawn") << false << "3.3.16" << "CheckForUpdate" << "3.3.16" << false;
+    QTest::newRow("a downloaded version is withdrawn") << true << "3.3.16" << "CheckForUpdate" << "3.3.16" << false;
+    QTest::newRow("a newer version after the download") << true << "3.5.0" << "Download" << "3.5.0" << false;
+    QTest::newRow("the same version after the download") << true << "3.4.0" << "Install" << "3.4.0" << true;
+}
+
+void TestUpdateFlow::aLaterCheckReplacesTheOffer()
+{
+    QFETCH(bool, downloadFirst);
+    QFETCH(QString, laterVersion);
+    QFETCH(QString, state);
+    QFETCH(QString, offered);
+    QFETCH(bool, downloaded);
+    serveRelease(m_installer);
+    Dashboard dashboard(m_server);
+    dashboard.check();
+    if (downloadFirst)
+        dashboard.download();
+
+    const QString url = laterVersion == QLatin1String("3.4.0") ? kInstallerUrl : QStringLiteral("Setup/later/setup.sh");
+    m_server.setRoutes({{manifestPath(), body(manifest(entry(laterVersion, url, sha256Hex(m_installer))))}});
+    dashboard.check();
+    QCOMPARE(dashboard.state(), state);
+    QCOMPARE(dashboard.settings->swModel()->newVersion(), offered);
+    QCOMPARE(dashboard.settings->hasNewVersion(), offered != QLatin1String("3.3.16"));
+    QCOMPARE(dashboard.settings->isDownloaded(), downloaded);
 }
 
 void TestUpdateFlow::checkAndCancelDuringADownload()
