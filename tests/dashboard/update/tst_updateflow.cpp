@@ -172,6 +172,9 @@ private:
     // The server offers 3.4.0 with installer at kInstallerUrl, plus more routes.
     void serveRelease(const QByteArray &installer, const QJsonObject &more = {}) const;
     QByteArray installerScript() const;
+    // Starts the download of an installer whose server stops sending halfway, and
+    // waits until the server has the request.
+    void startStalledDownload(Dashboard &dashboard) const;
 
     UpdateServer m_server;
     QTemporaryDir m_work;
@@ -242,6 +245,15 @@ void TestUpdateFlow::serveRelease(const QByteArray &installer, const QJsonObject
         {installerPath(), file(served)},
     };
     m_server.setRoutes(merged(routes, more));
+}
+
+void TestUpdateFlow::startStalledDownload(Dashboard &dashboard) const
+{
+    serveRelease(m_installer, {{installerPath(), file(m_installerFile, {{QStringLiteral("stall"), true}})}});
+    dashboard.settings->downloader()->setTransferTimeout(Downloader::kDefaultTransferTimeoutMs);
+    dashboard.check();
+    dashboard.settings->downloadSwUpdates();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains(get(installerPath())), kWaitMs);
 }
 
 void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
@@ -544,12 +556,8 @@ void TestUpdateFlow::aLaterCheckReplacesTheOffer()
 
 void TestUpdateFlow::checkAndCancelDuringADownload()
 {
-    serveRelease(m_installer, {{installerPath(), file(m_installerFile, {{QStringLiteral("stall"), true}})}});
     Dashboard dashboard(m_server);
-    dashboard.settings->downloader()->setTransferTimeout(Downloader::kDefaultTransferTimeoutMs);
-    dashboard.check();
-    dashboard.settings->downloadSwUpdates();
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains(get(installerPath())), kWaitMs);
+    startStalledDownload(dashboard);
 
     QSignalSpy checkFinished(dashboard.settings.get(), &AppSettings::checkSwUpdateFinished);
     dashboard.settings->checkForUpdate();
@@ -564,12 +572,8 @@ void TestUpdateFlow::checkAndCancelDuringADownload()
 
 void TestUpdateFlow::closingDuringADownloadLeavesNoPartialInstaller()
 {
-    serveRelease(m_installer, {{installerPath(), file(m_installerFile, {{QStringLiteral("stall"), true}})}});
     Dashboard dashboard(m_server);
-    dashboard.settings->downloader()->setTransferTimeout(Downloader::kDefaultTransferTimeoutMs);
-    dashboard.check();
-    dashboard.settings->downloadSwUpdates();
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains(get(installerPath())), kWaitMs);
+    startStalledDownload(dashboard);
     QCOMPARE(dashboard.installerFolderFiles(), QStringList{QStringLiteral("setup.sh.part")});
 
     dashboard.settings.reset();
