@@ -115,7 +115,15 @@ AppSettings::AppSettings(const QString &dataDirectory, const QString &nativeStor
     load();
 }
 
-AppSettings::~AppSettings() = default;
+AppSettings::~AppSettings()
+{
+    // A transfer writes into files owned here: it ends before they go, and leaves no
+    // partial installer behind.
+    disconnect(m_downloader, nullptr, this, nullptr);
+    delete m_downloader;
+    if (m_installerFile)
+        m_installerFile->discard();
+}
 
 QString AppSettings::settingsFilePath(const QString &dataDirectory)
 {
@@ -169,6 +177,14 @@ void AppSettings::load()
     const std::unique_ptr<QSettings> native = openNativeStore(m_nativeStoreFile);
     m_autoCheckUpdate = boolValue(native->value(QStringLiteral("AutoCheckUpdate")), true);
     m_installing = boolValue(native->value(QStringLiteral("Installing")), false);
+
+    QList<QSslCertificate> authorities;
+    if (!m_updateCaCertificatesFile.isEmpty()) {
+        authorities = QSslCertificate::fromPath(m_updateCaCertificatesFile, QSsl::Pem);
+        if (authorities.isEmpty())
+            qWarning().noquote() << "No certificate authority read from" << m_updateCaCertificatesFile;
+    }
+    m_downloader->setExtraCaCertificates(authorities);
 
     if (qEnvironmentVariableIsSet("VORLANT_DEBUGGER")) {
         QByteArray value = qgetenv("VORLANT_DEBUGGER");
@@ -293,14 +309,6 @@ void AppSettings::checkForUpdate()
     qDebug().noquote() << "profile name:" << kManifestName;
     const QUrl url(m_serverUrl + QLatin1Char('/') + kManifestName);
     m_manifestFile = std::make_unique<QTemporaryFile>();
-
-    QList<QSslCertificate> authorities;
-    if (!m_updateCaCertificatesFile.isEmpty()) {
-        authorities = QSslCertificate::fromPath(m_updateCaCertificatesFile, QSsl::Pem);
-        if (authorities.isEmpty())
-            qWarning().noquote() << "No certificate authority read from" << m_updateCaCertificatesFile;
-    }
-    m_downloader->setExtraCaCertificates(authorities);
     m_downloader->setTarget(m_manifestFile.get(), url);
     connect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished, Qt::UniqueConnection);
     m_downloader->start();
@@ -321,8 +329,9 @@ void AppSettings::onXmlDownloadFinished(bool success)
         const ReleaseKey key(m_updatePublicKey);
         if (!key.isValid())
             qWarning("The update release key is not a valid Ed25519 public key: no update is offered.");
-        if (!m_packages.trustedPackages(key).isEmpty()) {
-            if (m_packages.hasNewerVersion(currentVersionNumber(), key)) {
+        const QList<SwPkgInfo *> trusted = m_packages.trustedPackages(key);
+        if (!trusted.isEmpty()) {
+            if (m_packages.hasNewerVersion(currentVersionNumber(), trusted)) {
                 const SwPkgInfo &offered = *m_packages.currentPackage();
                 const SwPkgInfo *before = m_swModel.package();
                 const bool sameOffer = before && before->url() == offered.url() && before->sha256() == offered.sha256();

@@ -77,11 +77,6 @@ public:
     // The maker's downloads web page, opened from the installation alert.
     QString downloadsPageUrl() const;
     QString serverUrl() const { return m_serverUrl; }
-    // The release key that signs the update manifest, base64 of its 32 raw bytes.
-    QByteArray updatePublicKey() const { return m_updatePublicKey; }
-    // A PEM file of certificate authorities trusted by the update check besides the
-    // system's; empty for none.
-    QString updateCaCertificatesFile() const { return m_updateCaCertificatesFile; }
     // The transfers of the update check and download.
     Downloader *downloader() const { return m_downloader; }
     SwInfo *swModel() { return &m_swModel; }
@@ -166,7 +161,9 @@ private:
     QString m_serverUrl;
     const QString m_currentVersion = QStringLiteral("3.3.16");
     QDate m_lastCheckDate;
+    // The release key that signs the update manifest, base64 of its 32 raw bytes.
     QByteArray m_updatePublicKey;
+    // A PEM file of certificate authorities trusted besides the system's; empty for none.
     QString m_updateCaCertificatesFile;
     Downloader *const m_downloader;
     SwPkgMgr m_packages;

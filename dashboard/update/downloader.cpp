@@ -21,6 +21,7 @@ Downloader::Downloader(QObject *parent)
     , m_state(std::make_unique<FtpDownload::IdleState>())
     , m_manager(new QNetworkAccessManager(this))
 {
+    setExtraCaCertificates({});
 }
 
 Downloader::~Downloader()
@@ -36,7 +37,12 @@ void Downloader::setTarget(QIODevice *device, const QUrl &url)
 
 void Downloader::setExtraCaCertificates(const QList<QSslCertificate> &certificates)
 {
-    m_extraCaCertificates = certificates;
+    m_tls = QSslConfiguration::defaultConfiguration();
+    m_tls.setProtocol(QSsl::TlsV1_2OrLater);
+    // Setting authorities turns off the on-demand loading of the system's, so they are
+    // listed here too.
+    if (!certificates.isEmpty())
+        m_tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + certificates);
 }
 
 void Downloader::setTransferTimeout(int milliseconds)
@@ -89,11 +95,7 @@ void Downloader::sendRequest()
     request.setTransferTimeout(m_transferTimeoutMs);
     // The body is written as it comes, so its byte count can be held against Content-Length.
     request.setRawHeader("Accept-Encoding", "identity");
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    if (!m_extraCaCertificates.isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_extraCaCertificates);
-    request.setSslConfiguration(tls);
+    request.setSslConfiguration(m_tls);
 
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::onDownloadProgress);
@@ -129,11 +131,11 @@ void Downloader::onDownloadProgress(qlonglong done, qlonglong total)
     emit progressChanged(fraction);
 }
 
+// A failed reply goes on to finished(), which ends the transfer.
 void Downloader::onErrorOccurred(QNetworkReply::NetworkError error)
 {
     qWarning().noquote() << "Download of" << m_url.toDisplayString() << "failed:" << error
                          << m_reply->errorString();
-    stop();
 }
 
 void Downloader::onReadyRead()
@@ -150,12 +152,11 @@ void Downloader::onReadyRead()
     }
 }
 
+// The errors are never ignored: the handshake fails and the reply finishes with an error.
 void Downloader::onSslErrors(const QList<QSslError> &errors)
 {
-    if (errors.isEmpty())
-        return;
-    qWarning().noquote() << "Download of" << m_url.toDisplayString() << "refused:" << errors.first().errorString();
-    stop();
+    for (const QSslError &error : errors)
+        qWarning().noquote() << "Download of" << m_url.toDisplayString() << "refused:" << error.errorString();
 }
 
 void Downloader::onFinished()

@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <memory>
@@ -83,6 +84,6 @@ private:
     qint64 m_written = 0;
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
-    QList<QSslCertificate> m_extraCaCertificates;
+    QSslConfiguration m_tls;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
 };

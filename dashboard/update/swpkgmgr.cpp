@@ -42,11 +42,10 @@ QList<SwPkgInfo *> SwPkgMgr::trustedPackages(const ReleaseKey &key) const
     return trusted;
 }
 
-bool SwPkgMgr::hasNewerVersion(const QVersionNumber &running, const ReleaseKey &key)
+bool SwPkgMgr::hasNewerVersion(const QVersionNumber &running, const QList<SwPkgInfo *> &trusted)
 {
     m_currentPackage = nullptr;
     QVersionNumber best = running;
-    const QList<SwPkgInfo *> trusted = trustedPackages(key);
     for (SwPkgInfo *package : trusted) {
         const QVersionNumber version = versionOf(*package);
         if (version.normalized() > best.normalized()) {

@@ -23,9 +23,10 @@ public:
     // The entries that can be offered: signed by key, with a version number, a digest
     // and a safe installer path.
     QList<SwPkgInfo *> trustedPackages(const ReleaseKey &key) const;
-    // Makes the highest trusted version above running the current package and returns
-    // true; without one the current package is null and the result false.
-    bool hasNewerVersion(const QVersionNumber &running, const ReleaseKey &key);
+    // Makes the highest version of trusted (from trustedPackages()) above running the
+    // current package and returns true; without one the current package is null and the
+    // result false.
+    bool hasNewerVersion(const QVersionNumber &running, const QList<SwPkgInfo *> &trusted);
     SwPkgInfo *currentPackage() const { return m_currentPackage; }
 
     // Drops the packages of an earlier manifest, so a version the server has withdrawn

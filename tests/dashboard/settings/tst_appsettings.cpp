@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "datafolder.h"
+#include "testfiles.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -11,20 +12,6 @@
 namespace {
 
 const QDate kToday(2026, 2, 9);
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QByteArray settingsDocument(const QByteArray &values)
 {

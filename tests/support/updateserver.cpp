@@ -1,0 +1,130 @@
+#include "updateserver.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kScript = QStringLiteral(PELLIX_UPDATE_SERVER_SCRIPT);
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kToolTimeoutMs = 10000;
+
+} // namespace
+
+UpdateServer::UpdateServer() = default;
+
+UpdateServer::~UpdateServer()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool UpdateServer::start()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("python3"), {kScript, QStringLiteral("serve"), m_dir.path()});
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
+        m_process.waitForReadyRead(100);
+    m_ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    if (m_ports.isEmpty()) {
+        m_error = QStringLiteral("the update server did not start: ") + m_process.errorString();
+        return false;
+    }
+    for (const Key key : {Release, Foreign}) {
+        // The last 32 bytes of the DER public key are the raw key.
+        const QByteArray der = openssl({QStringLiteral("pkey"), QStringLiteral("-in"), keyFile(key),
+                                        QStringLiteral("-pubout"), QStringLiteral("-outform"), QStringLiteral("DER")});
+        m_publicKeys[key] = der.right(32).toBase64();
+    }
+    return true;
+}
+
+QString UpdateServer::baseUrl(Listener listener) const
+{
+    static const char *const names[] = {"https", "wronghost", "http"};
+    const int port = m_ports.value(QLatin1String(names[listener])).toInt();
+    const QString scheme = listener == Http ? QStringLiteral("http") : QStringLiteral("https");
+    return QStringLiteral("%1://127.0.0.1:%2/software").arg(scheme).arg(port);
+}
+
+QString UpdateServer::path(const QString &name)
+{
+    return QStringLiteral("/software/") + name;
+}
+
+QString UpdateServer::caFile() const
+{
+    return m_dir.filePath(QStringLiteral("ca.pem"));
+}
+
+QString UpdateServer::keyFile(Key key) const
+{
+    return m_dir.filePath(key == Release ? QStringLiteral("release.pem") : QStringLiteral("foreign.pem"));
+}
+
+QByteArray UpdateServer::publicKey(Key key) const
+{
+    return m_publicKeys[key];
+}
+
+QByteArray UpdateServer::sign(const QByteArray &text, Key key) const
+{
+    // The same signing as updateserver.py's, run directly: one openssl per signature.
+    QTemporaryFile message;
+    if (!message.open())
+        return QByteArray();
+    message.write(text);
+    message.close();
+    return openssl({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"),
+                    QStringLiteral("-inkey"), keyFile(key), QStringLiteral("-in"), message.fileName()})
+        .toBase64();
+}
+
+QByteArray UpdateServer::openssl(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("openssl"), arguments);
+    tool.waitForFinished(kToolTimeoutMs);
+    return tool.readAllStandardOutput();
+}
+
+QString UpdateServer::addFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString filePath = m_dir.filePath(QStringLiteral("files/") + name);
+    QDir().mkpath(QFileInfo(filePath).path());
+    QFile file(filePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return filePath;
+}
+
+void UpdateServer::setRoutes(const QJsonObject &routes) const
+{
+    // Replaced whole, so a request never reads half a file.
+    QSaveFile file(m_dir.filePath(QStringLiteral("routes.json")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(routes).toJson());
+        file.commit();
+    }
+}
+
+QStringList UpdateServer::requests() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("requests.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void UpdateServer::clearRequests() const
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("requests.log")));
+}
