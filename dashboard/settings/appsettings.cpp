@@ -323,6 +323,7 @@ void AppSettings::checkForUpdate()
 void AppSettings::onXmlDownloadFinished(bool success)
 {
     disconnect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished);
+    m_lastCheckFailed = true;
     if (success && m_manifestFile) {
         m_packages.clear();
         readManifest(*m_manifestFile, m_packages.factory(), m_packages.packages());
@@ -330,6 +331,7 @@ void AppSettings::onXmlDownloadFinished(bool success)
         if (!key.isValid())
             qWarning("The update release key is not a valid Ed25519 public key: no update is offered.");
         const QList<SwPkgInfo *> trusted = m_packages.trustedPackages(key);
+        m_lastCheckFailed = trusted.isEmpty();
         if (!trusted.isEmpty()) {
             if (m_packages.hasNewerVersion(currentVersionNumber(), trusted)) {
                 const SwPkgInfo &offered = *m_packages.currentPackage();

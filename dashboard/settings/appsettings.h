@@ -44,10 +44,13 @@ class AppSettings : public QObject
     Q_PROPERTY(QString downloadsPageUrl READ downloadsPageUrl CONSTANT)
     Q_PROPERTY(QString swVersion READ currentVersion CONSTANT)
     Q_PROPERTY(QDate swVersionLastCheck READ lastCheckDate NOTIFY newVersionChecked)
-    Q_PROPERTY(QString swLastCheckDay READ swLastCheckDay CONSTANT)
+    Q_PROPERTY(QString swLastCheckDay READ swLastCheckDay NOTIFY newVersionChecked)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY currentVersionChanged)
     Q_PROPERTY(QObject *swModel READ swModel NOTIFY swModelChanged)
     Q_PROPERTY(bool hasNewVersion READ hasNewVersion NOTIFY hasNewVersionChanged)
+    // The last check got no manifest entry that could be trusted: the server did not
+    // answer, or not with a signed entry.
+    Q_PROPERTY(bool lastCheckFailed READ lastCheckFailed NOTIFY hasNewVersionChanged)
     Q_PROPERTY(bool isDownloaded READ isDownloaded NOTIFY isDownloadedChanged)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceNameChanged)
     Q_PROPERTY(QString devicePID READ devicePID NOTIFY devicePIDChanged)
@@ -82,6 +85,7 @@ public:
     SwInfo *swModel() { return &m_swModel; }
     // The offered version is above the running one.
     bool hasNewVersion() const;
+    bool lastCheckFailed() const { return m_lastCheckFailed; }
     // Where a downloaded installer is kept.
     QString installerFolder() const;
     QString currentVersion() const { return m_currentVersion; }
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_manifestFile;
     std::unique_ptr<InstallerFile> m_installerFile;
     SwInfo m_swModel;
+    bool m_lastCheckFailed = false;
     const QString m_dataDirectory;
     bool m_isDownloaded = false;
     bool m_autoCheckUpdate = true;

@@ -42,9 +42,14 @@ Item {
         TextWithSoftwareInfo {
             objectName: "availableVersion"
             swTitle: "Available Version"
-            swData: !page.versionKnown ? "..." : appSettings.hasNewVersion ? appSettings.swModel.newVersion : "Latest Version"
+            // A check without a trustworthy answer does not claim the latest version.
+            swData: !page.versionKnown ? "..."
+                                       : appSettings.hasNewVersion ? appSettings.swModel.newVersion
+                                                                   : appSettings.lastCheckFailed ? "Check failed" : "Latest Version"
             dataColor: !page.versionKnown ? UiStyle.layer9
-                                          : appSettings.hasNewVersion ? UiStyle.newVersionColor : UiStyle.latestVersionColor
+                                          : appSettings.hasNewVersion ? UiStyle.newVersionColor
+                                                                      : appSettings.lastCheckFailed ? UiStyle.highTextColor
+                                                                                                    : UiStyle.latestVersionColor
         }
     }
 

@@ -7,10 +7,14 @@
 #include "dashboardscene.h"
 #include "settingsinfomanager.h"
 #include "testfeeder.h"
+#include "testfiles.h"
 #include "zephclock.h"
 #include "zephmanager.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -38,6 +42,13 @@ public slots:
         qputenv("AppData", m_dataFolder.filePath(QStringLiteral("appdata")).toUtf8());
         DashboardScene::loadFonts();
         const QString data = m_dataFolder.filePath(QStringLiteral("data"));
+        // Update checks go to a port of this machine where nothing listens: they fail at once.
+        const QString settingsFile = AppSettings::settingsFilePath(data);
+        QDir().mkpath(QFileInfo(settingsFile).path());
+        QFile file(settingsFile);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(settingsDocument({{"SoftwareUpdate/ServerUrl", "https://127.0.0.1:1/software"}}));
+        file.close();
         m_settings = std::make_unique<AppSettings>(data, data + QStringLiteral("/native.ini"));
         m_systemInfo = std::make_unique<SettingsInfoManager>(QString(),
                                                              data + QStringLiteral("/SystemInformation.json"));

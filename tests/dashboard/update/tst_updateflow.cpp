@@ -92,23 +92,17 @@ struct Dashboard {
     Dashboard(const UpdateServer &server, UpdateServer::Listener listener = UpdateServer::Https,
               bool trustTestCa = true, bool installing = false)
     {
-        QByteArray values = value("SoftwareUpdate/ServerUrl", server.baseUrl(listener).toUtf8())
-                            + value("SoftwareUpdate/PublicKey", server.publicKey());
+        QVector<QPair<QByteArray, QByteArray>> values{{"SoftwareUpdate/ServerUrl", server.baseUrl(listener).toUtf8()},
+                                                      {"SoftwareUpdate/PublicKey", server.publicKey()}};
         if (trustTestCa)
-            values += value("SoftwareUpdate/CaCertificates", server.caFile().toUtf8());
-        writeFile(AppSettings::settingsFilePath(dataDirectory()),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n" + values + "</settings>\n");
+            values.append({"SoftwareUpdate/CaCertificates", server.caFile().toUtf8()});
+        writeFile(AppSettings::settingsFilePath(dataDirectory()), settingsDocument(values));
         {
             QSettings native(nativeStore(), QSettings::IniFormat);
             native.setValue(QStringLiteral("Installing"), installing);
         }
         settings = std::make_unique<AppSettings>(dataDirectory(), nativeStore());
         settings->downloader()->setTransferTimeout(kTransferTimeoutMs);
-    }
-
-    static QByteArray value(const QByteArray &name, const QByteArray &text)
-    {
-        return "\t<value name=\"" + name + "\">" + QString::fromUtf8(text).toHtmlEscaped().toUtf8() + "</value>\n";
     }
 
     QString dataDirectory() const { return dir.filePath(QStringLiteral("Vorlant/Pellix Dashboard")); }
@@ -263,6 +257,8 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
     QTest::addColumn<bool>("trustTestCa");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QStringList>("requests");
+    // The check got a manifest with an entry it can trust, whether newer or not.
+    QTest::addColumn<bool>("answered");
 
     const QByteArray sha = sha256Hex(m_installer);
     const QString https = m_server.baseUrl(UpdateServer::Https);
@@ -272,13 +268,13 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
         return QJsonObject{{manifestPath(), body(manifest(entries))}};
     };
     const auto row = [&](const char *name, const QJsonObject &routes, const QString &offered,
-                         const QStringList &requests = {}) {
+                         const QStringList &requests = {}, bool answered = false) {
         QTest::newRow(name) << routes << int(UpdateServer::Https) << true << offered
-                            << (requests.isEmpty() ? manifestOnly : requests);
+                            << (requests.isEmpty() ? manifestOnly : requests) << (answered || !offered.isEmpty());
     };
 
     row("a signed newer version", served(entry("3.4.0", kInstallerUrl, sha)), "3.4.0");
-    row("only the running version", served(entry("3.3.16", kInstallerUrl, sha)), "");
+    row("only the running version", served(entry("3.3.16", kInstallerUrl, sha)), "", {}, true);
     row("the highest version, not the last listed",
         served(entry("3.5.0", kInstallerUrl, sha) + entry("3.3.15", kInstallerUrl, sha)
                + entry("3.4.0", kInstallerUrl, sha)),
@@ -318,8 +314,9 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
 
     const QJsonObject good = served(entry("3.4.0", kInstallerUrl, sha));
     QTest::newRow("unknown certificate authority")
-        << good << int(UpdateServer::Https) << false << QString() << QStringList();
-    QTest::newRow("wrong host name") << good << int(UpdateServer::WrongHost) << true << QString() << QStringList();
+        << good << int(UpdateServer::Https) << false << QString() << QStringList() << false;
+    QTest::newRow("wrong host name") << good << int(UpdateServer::WrongHost) << true << QString() << QStringList()
+                                     << false;
 }
 
 void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions()
@@ -329,12 +326,14 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions()
     QFETCH(bool, trustTestCa);
     QFETCH(QString, offered);
     QFETCH(QStringList, requests);
+    QFETCH(bool, answered);
     m_server.setRoutes(routes);
 
     Dashboard dashboard(m_server, UpdateServer::Listener(listener), trustTestCa);
     QSignalSpy hasNewVersionChanged(dashboard.settings.get(), &AppSettings::hasNewVersionChanged);
     dashboard.check();
     QCOMPARE(hasNewVersionChanged.count(), 1);
+    QCOMPARE(dashboard.settings->lastCheckFailed(), !answered);
 
     auto *swModel = qobject_cast<SwInfo *>(dashboard.settings->property("swModel").value<QObject *>());
     QVERIFY(swModel);

@@ -16,6 +16,12 @@ Item {
         name: "SettingsPopup"
         when: windowShown
 
+        SignalSpy {
+            id: checkFinished
+            target: appSettings
+            signalName: "checkSwUpdateFinished"
+        }
+
         Component {
             id: popupComponent
             SettingsPopup {
@@ -168,9 +174,15 @@ Item {
             compare(findChild(findChild(versions, "currentVersion"), "data").text, appSettings.currentVersion)
             const available = findChild(findChild(versions, "availableVersion"), "data")
             compare(available.text, "...")
-            appSettings.hasNewVersionChanged()
-            compare(available.text, "Latest Version")
-            verify(Qt.colorEqual(available.color, "#00B83E"))
+            // The update server of this test never answers.
+            mouseClick(findChild(versions, "checkForUpdate"))
+            checkFinished.wait(10000)
+            compare(available.text, "Check failed")
+            verify(Qt.colorEqual(available.color, "#FF3D41"))
+            // The row follows the check's date.
+            const lastChecked = findChild(findChild(versions, "lastChecked"), "data").text
+            verify(lastChecked.length > 0)
+            compare(lastChecked, appSettings.swLastCheckDay)
 
             const autoCheck = findChild(versions, "autoCheckSwitch")
             compare(autoCheck.on, false)
