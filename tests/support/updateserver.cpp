@@ -1,5 +1,6 @@
 #include "updateserver.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,35 @@ QByteArray UpdateServer::openssl(const QStringList &arguments)
     tool.start(QStringLiteral("openssl"), arguments);
     tool.waitForFinished(kToolTimeoutMs);
     return tool.readAllStandardOutput();
+}
+
+QByteArray UpdateServer::signedText(const QString &version, const QString &url, const QByteArray &sha256)
+{
+    return "PellixDashboardVersion3\n" + version.toUtf8() + "\n" + url.toUtf8() + "\n" + sha256 + "\n";
+}
+
+QByteArray UpdateServer::entry(const QString &version, const QString &url, const QByteArray &sha256,
+                               const QByteArray &signature)
+{
+    QByteArray element = "<CurrentVersion Version=\"" + version.toHtmlEscaped().toUtf8() + "\" URL=\""
+                         + url.toHtmlEscaped().toUtf8() + "\" SHA256=\"" + sha256 + "\"";
+    if (!signature.isEmpty())
+        element += " Signature=\"" + signature + "\"";
+    return element + "/>\n";
+}
+
+QByteArray UpdateServer::manifest(const QByteArray &entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Software>\n<Versions>\n" + entries + "</Versions>\n</Software>\n";
+}
+
+void UpdateServer::publishRelease(const QString &version, const QString &url, const QByteArray &installer) const
+{
+    const QByteArray sha256 = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    const QByteArray manifestText = manifest(entry(version, url, sha256, sign(signedText(version, url, sha256))));
+    setRoutes({{path(QStringLiteral("PellixDashboardVersion3.xml")),
+                QJsonObject{{QStringLiteral("body"), QString::fromUtf8(manifestText)}}},
+               {path(url), QJsonObject{{QStringLiteral("file"), addFile(QStringLiteral("release/") + url, installer)}}}});
 }
 
 QString UpdateServer::addFile(const QString &name, const QByteArray &bytes) const

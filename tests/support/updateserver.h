@@ -36,6 +36,17 @@ public:
     // The base64 Ed25519 signature of text.
     QByteArray sign(const QByteArray &text, Key key = Release) const;
 
+    // What the release key signs for a manifest entry.
+    static QByteArray signedText(const QString &version, const QString &url, const QByteArray &sha256);
+    // A "CurrentVersion" element; without a signature when it is empty.
+    static QByteArray entry(const QString &version, const QString &url, const QByteArray &sha256,
+                            const QByteArray &signature);
+    // A manifest document listing these entries.
+    static QByteArray manifest(const QByteArray &entries);
+    // Serves a release as the maker publishes one: the manifest with its entry signed by
+    // the release key, and the installer at url under the base URL. Replaces the routes.
+    void publishRelease(const QString &version, const QString &url, const QByteArray &installer) const;
+
     // Writes a file into the server's folder and returns its path, for a route's "file".
     QString addFile(const QString &name, const QByteArray &bytes) const;
     // Request path to route, as described in updateserver.py.

@@ -32,10 +32,8 @@ public:
         m_environment.insert(QStringLiteral("AppData"), m_home.filePath(QStringLiteral("appdata")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        // The dashboard checks the update server at start: not from the tests.
-        QDir().mkpath(m_home.filePath(QStringLiteral(".config/Vorlant")));
-        QSettings native(m_home.filePath(QStringLiteral(".config/Vorlant/PellixDashboard.conf")), QSettings::IniFormat);
-        native.setValue(QStringLiteral("AutoCheckUpdate"), false);
+        // The dashboard checks the update server at start: only in the tests that ask for it.
+        setAutoCheckUpdate(false);
     }
 
     ~DashboardRig()
@@ -52,6 +50,13 @@ public:
     DashboardRig &operator=(const DashboardRig &) = delete;
 
     QString homePath(const QString &relative) const { return m_home.filePath(relative); }
+    // The automatic update check at start, in the dashboard's native store.
+    void setAutoCheckUpdate(bool on) const
+    {
+        QDir().mkpath(homePath(QStringLiteral(".config/Vorlant")));
+        QSettings native(homePath(QStringLiteral(".config/Vorlant/PellixDashboard.conf")), QSettings::IniFormat);
+        native.setValue(QStringLiteral("AutoCheckUpdate"), on);
+    }
     QString settingsFile() const
     {
         return homePath(QStringLiteral("appdata/Vorlant/Pellix Dashboard/config/PellixDashboard.xml"));

@@ -4,6 +4,8 @@
 
 #include "dashboardrig.h"
 #include "simprocess.h"
+#include "testfiles.h"
+#include "updateserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,6 +72,7 @@ private slots:
     void windowHasItsSizeAndTitle();
     void clicksOnTheHomePageSetTheLighting();
     void clicksAndADragOnTheCoolingPageSetTheCooling();
+    void updateToastDownloadsAndStartsTheSignedInstaller();
     void quitSignalsRunTheShutdown_data();
     void quitSignalsRunTheShutdown();
 
@@ -79,6 +82,8 @@ private:
     QJsonObject controllerState(const QString &name) const;
     QJsonObject lightingState() const { return controllerState(QStringLiteral("lighting")); }
     QJsonObject velmoraState() const { return controllerState(QStringLiteral("velmora")); }
+    // Saves the screen as <build folder>/<name>.png.
+    void screenshot(const QString &name) const;
     // The shown main window's place on the screen; invalid when there is none.
     QRect mainWindow(const QProcess &dashboard) const;
 
@@ -111,6 +116,14 @@ QProcess *TestDashboardProcess::startFakeService()
     QProcess *process = m_rig->adopt(new QProcess);
     process->start(service, {QStringLiteral("600")});
     return process->waitForStarted(5000) ? process : nullptr;
+}
+
+void TestDashboardProcess::screenshot(const QString &name) const
+{
+    const QString path = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    DashboardRig::tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    qInfo("Screenshot: %s", qPrintable(path));
 }
 
 QRect TestDashboardProcess::mainWindow(const QProcess &dashboard) const
@@ -332,6 +345,45 @@ void TestDashboardProcess::clicksAndADragOnTheCoolingPageSetTheCooling()
     const QJsonArray fourth = gpuFan1.value(QStringLiteral("points")).toArray().at(3).toArray();
     QCOMPARE(fourth.at(0).toInt(), 65);
     QVERIFY2(fourth.at(1).toInt() > 1300, qPrintable(QString::number(fourth.at(1).toInt())));
+}
+
+// A newer release on the update server: the automatic check at start shows the toast,
+// whose button downloads the installer and then starts it with "--update", and the
+// dashboard ends.
+void TestDashboardProcess::updateToastDownloadsAndStartsTheSignedInstaller()
+{
+    UpdateServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    const QString arguments = m_rig->homePath(QStringLiteral("installer-arguments"));
+    const QString installerPath = QStringLiteral("Setup/3.4.0/setup.sh");
+    server.publishRelease(QStringLiteral("3.4.0"), installerPath,
+                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.toUtf8() + "'\n");
+    writeFile(m_rig->settingsFile(), settingsDocument({{"SoftwareUpdate/ServerUrl", server.baseUrl().toUtf8()},
+                                                       {"SoftwareUpdate/PublicKey", server.publicKey()},
+                                                       {"SoftwareUpdate/CaCertificates", server.caFile().toUtf8()}}));
+    m_rig->setAutoCheckUpdate(true);
+
+    QProcess *dashboard = m_rig->start({});
+    QVERIFY(dashboard);
+    QVERIFY(m_rig->waitForMainWindow());
+    const QRect window = mainWindow(*dashboard);
+    QVERIFY(window.isValid());
+    const QString manifest = QStringLiteral("https GET ") + UpdateServer::path(QStringLiteral("PellixDashboardVersion3.xml"));
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(manifest), DashboardRig::kStartMs);
+    QTest::qWait(1000);
+    screenshot(QStringLiteral("update-available"));
+
+    // The toast's button, in the window's top right corner.
+    const QPoint toastButton(750, 130);
+    clickAt(window.topLeft() + toastButton);
+    const QString installer = QStringLiteral("https GET ") + UpdateServer::path(installerPath);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(installer), 10000);
+    QTest::qWait(1000);
+    screenshot(QStringLiteral("update-install"));
+    clickAt(window.topLeft() + toastButton);
+    QVERIFY(dashboard->waitForFinished(10000));
+    QCOMPARE(dashboard->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(arguments), QByteArray("--update\n"), 5000);
 }
 
 void TestDashboardProcess::quitSignalsRunTheShutdown_data()

@@ -162,7 +162,6 @@ private slots:
 private:
     QByteArray entry(const QString &version, const QString &url, const QByteArray &sha256,
                      Signing signing = Signing::Good, const QString &signedVersion = QString()) const;
-    static QByteArray manifest(const QByteArray &entries);
     // The server offers 3.4.0 with installer at kInstallerUrl, plus more routes.
     void serveRelease(const QByteArray &installer, const QJsonObject &more = {}) const;
     QByteArray installerScript() const;
@@ -203,8 +202,7 @@ QByteArray TestUpdateFlow::installerScript() const
 QByteArray TestUpdateFlow::entry(const QString &version, const QString &url, const QByteArray &sha256,
                                  Signing signing, const QString &signedVersion) const
 {
-    const QByteArray text = "PellixDashboardVersion3\n" + (signedVersion.isEmpty() ? version : signedVersion).toUtf8()
-                            + "\n" + url.toUtf8() + "\n" + sha256 + "\n";
+    const QByteArray text = UpdateServer::signedText(signedVersion.isEmpty() ? version : signedVersion, url, sha256);
     QByteArray signature;
     switch (signing) {
     case Signing::Good:
@@ -219,23 +217,14 @@ QByteArray TestUpdateFlow::entry(const QString &version, const QString &url, con
     case Signing::Missing:
         break;
     }
-    QByteArray element = "<CurrentVersion Version=\"" + version.toHtmlEscaped().toUtf8() + "\" URL=\""
-                         + url.toHtmlEscaped().toUtf8() + "\" SHA256=\"" + sha256 + "\"";
-    if (signing != Signing::Missing)
-        element += " Signature=\"" + signature + "\"";
-    return element + "/>\n";
-}
-
-QByteArray TestUpdateFlow::manifest(const QByteArray &entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Software>\n<Versions>\n" + entries + "</Versions>\n</Software>\n";
+    return UpdateServer::entry(version, url, sha256, signature);
 }
 
 void TestUpdateFlow::serveRelease(const QByteArray &installer, const QJsonObject &more) const
 {
     const QString served = m_server.addFile(QStringLiteral("release/setup.sh"), installer);
     const QJsonObject routes{
-        {manifestPath(), body(manifest(entry(QStringLiteral("3.4.0"), kInstallerUrl, sha256Hex(installer))))},
+        {manifestPath(), body(UpdateServer::manifest(entry(QStringLiteral("3.4.0"), kInstallerUrl, sha256Hex(installer))))},
         {installerPath(), file(served)},
     };
     m_server.setRoutes(merged(routes, more));
@@ -265,7 +254,7 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
     const QString http = m_server.baseUrl(UpdateServer::Http);
     const QStringList manifestOnly{get(manifestPath())};
     const auto served = [&](const QByteArray &entries) {
-        return QJsonObject{{manifestPath(), body(manifest(entries))}};
+        return QJsonObject{{manifestPath(), body(UpdateServer::manifest(entries))}};
     };
     const auto row = [&](const char *name, const QJsonObject &routes, const QString &offered,
                          const QStringList &requests = {}, bool answered = false) {
@@ -282,11 +271,11 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
     row("a higher entry with a foreign signature is passed over",
         served(entry("3.4.0", kInstallerUrl, sha) + entry("3.9.0", kInstallerUrl, sha, Signing::Foreign)), "3.4.0");
     row("manifest not found", {}, "");
-    QJsonObject failing = body(manifest(entry("3.4.0", kInstallerUrl, sha)));
+    QJsonObject failing = body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)));
     failing.insert(QStringLiteral("status"), 500);
     row("server error", {{manifestPath(), failing}}, "");
     row("an HTML page", {{manifestPath(), body("<html><body><h1>Down for maintenance</h1></body></html>")}}, "");
-    row("malformed", {{manifestPath(), body(manifest(entry("3.4.0", kInstallerUrl, sha)).left(60))}}, "");
+    row("malformed", {{manifestPath(), body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)).left(60))}}, "");
     row("lower-case element name",
         served(entry("3.4.0", kInstallerUrl, sha).replace("CurrentVersion", "currentversion")), "");
     row("signature missing", served(entry("3.4.0", kInstallerUrl, sha, Signing::Missing)), "");
@@ -305,10 +294,10 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
     const QString moved = UpdateServer::path(QStringLiteral("moved/manifest.xml"));
     row("redirected from https to https",
         {{manifestPath(), redirect(https + "/moved/manifest.xml")},
-         {moved, body(manifest(entry("3.4.0", kInstallerUrl, sha)))}},
+         {moved, body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)))}},
         "3.4.0", {get(manifestPath()), get(moved)});
     row("redirected from https to http", {{manifestPath(), redirect(http + "/" + kManifestName)}}, "");
-    QJsonObject stalling = body(manifest(entry("3.4.0", kInstallerUrl, sha)));
+    QJsonObject stalling = body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)));
     stalling.insert(QStringLiteral("stall"), true);
     row("a server that stalls", {{manifestPath(), stalling}}, "");
 
@@ -401,7 +390,7 @@ void TestUpdateFlow::downloadKeepsOnlyTheSignedInstaller()
     QFETCH(bool, installed);
     QFETCH(QStringList, requests);
     QJsonObject serving = routes;
-    serving.insert(manifestPath(), body(manifest(entry("3.4.0", kInstallerUrl, sha256Hex(m_installer)))));
+    serving.insert(manifestPath(), body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha256Hex(m_installer)))));
     m_server.setRoutes(serving);
 
     Dashboard dashboard(m_server);
@@ -491,13 +480,13 @@ void TestUpdateFlow::checkAfterAnInstallationDecides_data()
 
     const QByteArray sha = sha256Hex(m_installer);
     QTest::newRow("the new version is still offered")
-        << QJsonObject{{manifestPath(), body(manifest(entry("3.4.0", kInstallerUrl, sha)))}}
+        << QJsonObject{{manifestPath(), body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)))}}
         << QStringLiteral("InstallFailed") << false;
     QTest::newRow("the running version is the newest")
-        << QJsonObject{{manifestPath(), body(manifest(entry("3.3.16", kInstallerUrl, sha)))}}
+        << QJsonObject{{manifestPath(), body(UpdateServer::manifest(entry("3.3.16", kInstallerUrl, sha)))}}
         << QStringLiteral("InstallSuccess") << false;
     QTest::newRow("no trusted entry: no decision")
-        << QJsonObject{{manifestPath(), body(manifest(entry("3.3.16", kInstallerUrl, sha, Signing::Foreign)))}}
+        << QJsonObject{{manifestPath(), body(UpdateServer::manifest(entry("3.3.16", kInstallerUrl, sha, Signing::Foreign)))}}
         << QStringLiteral("CheckForUpdate") << true;
     QTest::newRow("no manifest: no decision") << QJsonObject() << QStringLiteral("CheckForUpdate") << true;
 }
@@ -545,7 +534,7 @@ void TestUpdateFlow::aLaterCheckReplacesTheOffer()
         dashboard.download();
 
     const QString url = laterVersion == QLatin1String("3.4.0") ? kInstallerUrl : QStringLiteral("Setup/later/setup.sh");
-    m_server.setRoutes({{manifestPath(), body(manifest(entry(laterVersion, url, sha256Hex(m_installer))))}});
+    m_server.setRoutes({{manifestPath(), body(UpdateServer::manifest(entry(laterVersion, url, sha256Hex(m_installer))))}});
     dashboard.check();
     QCOMPARE(dashboard.state(), state);
     QCOMPARE(dashboard.settings->swModel()->newVersion(), offered);
