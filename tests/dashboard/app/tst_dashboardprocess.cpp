@@ -128,11 +128,18 @@ void TestDashboardProcess::screenshot(const QString &name) const
 
 QRect TestDashboardProcess::mainWindow(const QProcess &dashboard) const
 {
-    for (const QRect &geometry : DashboardRig::visibleWindowGeometries(dashboard.processId())) {
-        if (geometry.size() == QSize(1050, 708))
-            return geometry;
-    }
-    return {};
+    // A search that meets a window being destroyed meanwhile finds nothing: asked again.
+    QRect window;
+    DashboardRig::waitFor(
+        [&] {
+            for (const QRect &geometry : DashboardRig::visibleWindowGeometries(dashboard.processId())) {
+                if (geometry.size() == QSize(1050, 708))
+                    window = geometry;
+            }
+            return window.isValid();
+        },
+        5000);
+    return window;
 }
 
 QJsonObject TestDashboardProcess::controllerState(const QString &name) const
