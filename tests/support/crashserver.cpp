@@ -1,6 +1,7 @@
 #include "crashserver.h"
 
-#include <QDeadlineTimer>
+#include "serverscript.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 namespace {
 
 const QString kScript = QStringLiteral(PELLIX_CRASH_SERVER_SCRIPT);
-constexpr int kStartTimeoutMs = 30000;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -40,20 +40,12 @@ CrashServer::CrashServer() = default;
 
 CrashServer::~CrashServer()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    stopServerScript(m_process);
 }
 
 bool CrashServer::start()
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), {kScript, QStringLiteral("serve"), m_dir.path()});
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
-        m_process.waitForReadyRead(100);
-    m_ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    m_ports = startServerScript(m_process, kScript, m_dir.path());
     if (m_ports.isEmpty()) {
         m_error = QStringLiteral("the crash server did not start: ") + m_process.errorString();
         return false;

@@ -38,8 +38,9 @@ import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from updateserver import make_certificates, tls_context  # noqa: E402
+from updateserver import make_certificates, start_servers  # noqa: E402
 
 STALL_SECONDS = 600
 DEFAULT_BODY = '{"message":"ok"}'
@@ -179,28 +180,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 log.write(json.dumps(entry) + "\n")
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def __init__(self, listener, folder, context, shared):
-        super().__init__(("127.0.0.1", 0), Handler)
-        self.listener, self.folder, self.context = listener, folder, context
-        # Shared by all listeners: body files never collide, answers are counted once.
-        self.log_lock, self.sequence, self.answer_counts = shared
-
-    def finish_request(self, request, client_address):
-        # The handshake runs on the request's own thread, so a failing client blocks no one.
-        if self.context:
-            try:
-                request = self.context.wrap_socket(request, server_side=True)
-            except OSError:
-                return
-        super().finish_request(request, client_address)
-
-    def handle_error(self, request, client_address):
-        pass
-
-
 def closed_port():
     """A port of 127.0.0.1 that was free a moment ago and has no listener."""
     with socket.socket() as probe:
@@ -211,14 +190,11 @@ def closed_port():
 def serve(folder):
     if not os.path.exists(os.path.join(folder, "ca.pem")):
         make_certificates(folder)
-    shared = (threading.Lock(), itertools.count(1), {})
-    servers = {
-        "https": Server("https", folder, tls_context(folder, "server"), shared),
-        "wronghost": Server("wronghost", folder, tls_context(folder, "wronghost"), shared),
-        "http": Server("http", folder, None, shared),
-    }
+    servers = start_servers(folder, Handler)
+    # Shared by all listeners: body files never collide, answers are counted once.
+    sequence, answer_counts = itertools.count(1), {}
     for server in servers.values():
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        server.sequence, server.answer_counts = sequence, answer_counts
     ports = {name: server.server_address[1] for name, server in servers.items()}
     ports["closed"] = closed_port()
     print(json.dumps(ports), flush=True)
