@@ -10,7 +10,6 @@
 
 #include <client/linux/handler/exception_handler.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
