@@ -44,6 +44,11 @@ public:
 
     // The fake uploader's arguments, one a line; empty until it has run.
     QByteArray uploaderArguments() const { return read(QStringLiteral("uploader.args")); }
+    // What uploaderArguments() holds when the handler started it for one report.
+    static QByteArray uploaderArgumentsFor(const QString &database, const QString &id)
+    {
+        return "--d\n" + QFile::encodeName(database) + "\n--i\n" + id.toLatin1() + "\n";
+    }
     // Everything the uploader process was given: command line and environment.
     QByteArray uploaderProcessRecord() const
     {

@@ -239,8 +239,7 @@ void TestDashboardProcess::testCrashLeavesACommittedReport()
     QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
     QCOMPARE(report.annotations().value(QStringLiteral("languageCode")), QStringLiteral("en"));
     QTRY_VERIFY_WITH_TIMEOUT(!folder.uploaderArguments().isEmpty(), 10000);
-    QCOMPARE(folder.uploaderArguments(), "--d\n" + QFile::encodeName(database.path()) + "\n--i\n"
-                                             + reports.constFirst().toLatin1() + "\n");
+    QCOMPARE(folder.uploaderArguments(), CrashHandlerFolder::uploaderArgumentsFor(database.path(), reports.constFirst()));
     QVERIFY(!folder.uploaderProcessRecord().contains(serviceKey));
 }
 

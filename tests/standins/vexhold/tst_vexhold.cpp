@@ -74,8 +74,7 @@ void TestVexhold::crashLeavesACommittedReportAndStartsTheUploader()
     QVERIFY2(!annotations.contains(QStringLiteral("errorMessage")), "the dashboard asks for no error messages");
 
     QTRY_VERIFY_WITH_TIMEOUT(!folder.uploaderArguments().isEmpty(), 10000);
-    QCOMPARE(folder.uploaderArguments(), "--d\n" + QFile::encodeName(database.path()) + "\n--i\n"
-                                             + reports.constFirst().toLatin1() + "\n");
+    QCOMPARE(folder.uploaderArguments(), CrashHandlerFolder::uploaderArgumentsFor(database.path(), reports.constFirst()));
     QVERIFY(!folder.uploaderProcessRecord().isEmpty());
     QVERIFY2(!folder.uploaderProcessRecord().contains(kServiceKey.toLatin1()), "the key reached the uploader's process");
     QVERIFY2(!output.contains(kServiceKey.toLatin1()), output.constData());
