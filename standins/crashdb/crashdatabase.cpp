@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace ReportFiles;
 
@@ -36,9 +37,11 @@ QString baseId(const QString &fileName, const QString &suffix)
     return fileName.left(fileName.size() - suffix.size());
 }
 
-bool renameFile(const QString &from, const QString &to)
+// Moves a dump into a report's place, readable by its owner only.
+bool moveDump(const QString &from, const QString &to)
 {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const QByteArray target = QFile::encodeName(to);
+    return ::rename(QFile::encodeName(from).constData(), target.constData()) == 0 && ::chmod(target.constData(), 0600) == 0;
 }
 
 } // namespace
@@ -138,7 +141,7 @@ QString CrashDatabase::commitReport(const QString &dumpPath, const CrashReport::
     // lock, nobody takes the dump for an orphan in between.
     const Meta meta{CrashReport::State::Pending, QDateTime::currentSecsSinceEpoch(), annotations, false, 0, 0, false};
     const bool committed = makePrivateFolder(attachmentsFolder(m_path, id))
-                           && renameFile(dumpPath, reportFile(m_path, kPendingFolder, id, kDumpSuffix))
+                           && moveDump(dumpPath, reportFile(m_path, kPendingFolder, id, kDumpSuffix))
                            && writePrivateFileAtomically(reportFile(m_path, kPendingFolder, id, kMetaSuffix),
                                                          metaDocument(id, meta));
     releaseReportLock(lock, m_path, id, !committed);
@@ -172,7 +175,7 @@ void CrashDatabase::recoverUncommittedDumps() const
         const QString pendingDump = reportFile(m_path, kPendingFolder, id, kDumpSuffix);
         const Meta meta{CrashReport::State::Pending, dump.lastModified().toSecsSinceEpoch(), {}, false, 0, 0, true};
         // Another reader may have taken this dump a moment ago: then the rename fails.
-        const bool committed = renameFile(dump.filePath(), pendingDump)
+        const bool committed = moveDump(dump.filePath(), pendingDump)
                                && writePrivateFileAtomically(reportFile(m_path, kPendingFolder, id, kMetaSuffix),
                                                              metaDocument(id, meta));
         releaseReportLock(lock, m_path, id, !committed);
