@@ -13,3 +13,14 @@ inline QString executableFileName(const QString &programName)
     return programName;
 #endif
 }
+
+// The file name of a library the product loads at run time: "Vexhold" becomes
+// "Vexhold.dll" on Windows and "libVexhold.so" everywhere else.
+inline QString sharedLibraryFileName(const QString &libraryName)
+{
+#ifdef Q_OS_WIN
+    return libraryName + QStringLiteral(".dll");
+#else
+    return QStringLiteral("lib") + libraryName + QStringLiteral(".so");
+#endif
+}

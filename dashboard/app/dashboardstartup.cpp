@@ -1,6 +1,7 @@
 #include "dashboardstartup.h"
 
 #include "appsettings.h"
+#include "crashreportinghandler.h"
 #include "dashboardscene.h"
 #include "desktopsession.h"
 #include "eventmanager.h"
@@ -131,8 +132,8 @@ int runDashboard(int &argc, char **argv)
     AppSettings *settings = AppSettings::instance();
     ZephManager *zeph = ZephManager::instance();
     auto engine = std::make_unique<QQmlApplicationEngine>();
-    // Crash capture starts here, before the fonts and the scene, once the crash
-    // reporting handler is part of the program.
+    CrashReportingHandler::instance().start(QStringLiteral("Pellix Dashboard"), settings->currentVersion(),
+                                            QStringLiteral("icon.ico"), QStringLiteral("en"));
     DashboardScene::loadFonts();
 
     if (firstArgument == kTestCrashArgument)

@@ -31,6 +31,10 @@ const QByteArray kDefaultFanCurveCommitKey = QByteArray::fromHex("564C4D52");
 const QString kDefaultServerUrl = QStringLiteral("https://download.vorlant.com/software/Pellix_Dashboard");
 // The public half of the maker's release key, which signs the entries of the manifest.
 const QByteArray kDefaultUpdatePublicKey = QByteArrayLiteral("h38hhXs43ckNBMJQ7iTn5AphocXdLHo55XK6h85csZw=");
+// The crash server and the key it knows this application by, handed to the crash
+// handler library; "CrashReport/ServerUrl" and "CrashReport/ServiceKey" replace them.
+const QString kDefaultCrashReportServerUrl = QStringLiteral("https://crash.vorlant.com/");
+const QString kDefaultCrashServiceKey = QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65");
 const QString kManifestName = QStringLiteral("PellixDashboardVersion3.xml");
 const QString kInstallerArgument = QStringLiteral("--update");
 
@@ -157,6 +161,10 @@ void AppSettings::load()
         m_lastCheckDate = dateValue(read(QStringLiteral("SoftwareUpdate/LastCheckDate")), m_today());
         const QByteArray publicKey = read(QStringLiteral("SoftwareUpdate/PublicKey")).toString().trimmed().toLatin1();
         m_updatePublicKey = publicKey.isEmpty() ? kDefaultUpdatePublicKey : publicKey;
+        const QString crashServerUrl = read(QStringLiteral("CrashReport/ServerUrl")).toString().trimmed();
+        m_crashReportServerUrl = crashServerUrl.isEmpty() ? kDefaultCrashReportServerUrl : crashServerUrl;
+        const QString crashServiceKey = read(QStringLiteral("CrashReport/ServiceKey")).toString().trimmed();
+        m_crashServiceKey = crashServiceKey.isEmpty() ? kDefaultCrashServiceKey : crashServiceKey;
         m_updateCaCertificatesFile = read(QStringLiteral("SoftwareUpdate/CaCertificates")).toString().trimmed();
         m_systemValue = intValue(read(QStringLiteral("SoftwareUpdate/SystemValue")), m_systemValue);
 

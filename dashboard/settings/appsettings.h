@@ -18,8 +18,8 @@ class QTemporaryFile;
 // The dashboard's settings, published to QML as "appSettings".
 //
 // Two stores: the settings file "<data folder>/config/PellixDashboard.xml" in the
-// SettingsXmlFormat (update server, last check date, platform code, developer
-// overrides) and the user's native settings store, organisation "Vorlant",
+// SettingsXmlFormat (update server, last check date, platform code, crash server and
+// key, developer overrides) and the user's native settings store, organisation "Vorlant",
 // application "PellixDashboard" ("AutoCheckUpdate", "Installing"). Values changed at
 // run time stay in memory until save().
 //
@@ -80,6 +80,10 @@ public:
     // The maker's downloads web page, opened from the installation alert.
     QString downloadsPageUrl() const;
     QString serverUrl() const { return m_serverUrl; }
+    // The crash server's base address and the key it knows the dashboard by, for the
+    // crash handler: "CrashReport/ServerUrl" and "CrashReport/ServiceKey", read only.
+    QString crashReportServerUrl() const { return m_crashReportServerUrl; }
+    QString crashServiceKey() const { return m_crashServiceKey; }
     // The transfers of the update check and download.
     Downloader *downloader() const { return m_downloader; }
     SwInfo *swModel() { return &m_swModel; }
@@ -163,6 +167,8 @@ private:
     bool m_debuggerMode = false;
     QString m_homepageUrl;
     QString m_serverUrl;
+    QString m_crashReportServerUrl;
+    QString m_crashServiceKey;
     const QString m_currentVersion = QStringLiteral("3.3.16");
     QDate m_lastCheckDate;
     // The release key that signs the update manifest, base64 of its 32 raw bytes.

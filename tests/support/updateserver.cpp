@@ -1,7 +1,8 @@
 #include "updateserver.h"
 
+#include "serverscript.h"
+
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 namespace {
 
 const QString kScript = QStringLiteral(PELLIX_UPDATE_SERVER_SCRIPT);
-constexpr int kStartTimeoutMs = 30000;
 constexpr int kToolTimeoutMs = 10000;
 
 } // namespace
@@ -21,20 +21,12 @@ UpdateServer::UpdateServer() = default;
 
 UpdateServer::~UpdateServer()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    stopServerScript(m_process);
 }
 
 bool UpdateServer::start()
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), {kScript, QStringLiteral("serve"), m_dir.path()});
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
-        m_process.waitForReadyRead(100);
-    m_ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    m_ports = startServerScript(m_process, kScript, m_dir.path());
     if (m_ports.isEmpty()) {
         m_error = QStringLiteral("the update server did not start: ") + m_process.errorString();
         return false;

@@ -146,8 +146,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, listener, folder, context, log_lock):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, listener, folder, context, log_lock, handler):
+        super().__init__(("127.0.0.1", 0), handler)
         self.listener, self.folder, self.context, self.log_lock = listener, folder, context, log_lock
 
     def finish_request(self, request, client_address):
@@ -169,18 +169,24 @@ def tls_context(folder, name):
     return context
 
 
+def start_servers(folder, handler):
+    """The three listeners on free ports, serving on threads of their own; one log lock."""
+    log_lock = threading.Lock()
+    servers = {
+        "https": Server("https", folder, tls_context(folder, "server"), log_lock, handler),
+        "wronghost": Server("wronghost", folder, tls_context(folder, "wronghost"), log_lock, handler),
+        "http": Server("http", folder, None, log_lock, handler),
+    }
+    for server in servers.values():
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    return servers
+
+
 def serve(folder):
     if not os.path.exists(os.path.join(folder, "release.pem")):
         make_certificates(folder)
         make_keys(folder)
-    log_lock = threading.Lock()
-    servers = {
-        "https": Server("https", folder, tls_context(folder, "server"), log_lock),
-        "wronghost": Server("wronghost", folder, tls_context(folder, "wronghost"), log_lock),
-        "http": Server("http", folder, None, log_lock),
-    }
-    for server in servers.values():
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+    servers = start_servers(folder, Handler)
     print(json.dumps({name: server.server_address[1] for name, server in servers.items()}), flush=True)
     threading.Event().wait()
 

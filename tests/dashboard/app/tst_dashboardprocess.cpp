@@ -1,7 +1,9 @@
 // The built PellixDashboard program as a user and the installer meet it, on a real X
 // display against a virtual Velmora: one dashboard per user, the start messages, "--quit",
-// "--testcrash", the hot key, the shutdown on signals, and starts after a crash or hang.
+// "--testcrash" with and without the crash handler beside it, the hot key, the shutdown on signals, and starts after a crash or hang.
 
+#include "crashdatabase.h"
+#include "crashhandlerfolder.h"
 #include "dashboardrig.h"
 #include "simprocess.h"
 #include "testfiles.h"
@@ -66,6 +68,7 @@ private slots:
     void quitEndsTheDashboardAndTheService();
     void quitWithNothingRunningChangesNothing();
     void testCrashDiesOnAFloatingPointFault();
+    void testCrashLeavesACommittedReport();
     void startAfterACrashedDashboard();
     void hungDashboardMakesTheSecondStartFail();
     void hotKeyTogglesTheWindowWithNumLockOn();
@@ -209,6 +212,42 @@ void TestDashboardProcess::testCrashDiesOnAFloatingPointFault()
                                             QStringLiteral(DASHBOARD_PATH)});
     QVERIFY(shell.waitForFinished(20000));
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed().toInt(), 128 + SIGFPE);
+}
+
+void TestDashboardProcess::testCrashLeavesACommittedReport()
+{
+    // The dashboard as delivered: its crash handler and the uploader beside it.
+    const CrashHandlerFolder folder(QStringLiteral(VEXHOLD_PATH), QStringLiteral(HANDLER_PATH));
+    QVERIFY(folder.isValid());
+    const QString dashboard = folder.filePath(QStringLiteral("PellixDashboard"));
+    QVERIFY(QFile::copy(QStringLiteral(DASHBOARD_PATH), dashboard));
+    const QByteArray serviceKey = "5b1d0c7e-93a4-4f62-b8e1-2c6f0a9d7e34";
+    writeFile(m_rig->settingsFile(), settingsDocument({{"CrashReport/ServerUrl", "https://crash.example/"},
+                                                       {"CrashReport/ServiceKey", serviceKey}}));
+
+    QProcess crashing;
+    crashing.setProcessEnvironment(folder.environment(m_rig->environment()));
+    crashing.setProcessChannelMode(QProcess::MergedChannels);
+    crashing.start(dashboard, {QStringLiteral("--testcrash")});
+    QVERIFY(crashing.waitForFinished(20000));
+    const QByteArray output = crashing.readAll();
+    QCOMPARE(crashing.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(crashing.exitCode(), SIGFPE);
+    QVERIFY2(output.contains("Started CrashHandler."), output.constData());
+    QVERIFY2(!output.contains(serviceKey), output.constData());
+
+    const CrashDatabase database(folder.databasePath());
+    const QStringList reports = database.pendingReports();
+    QCOMPARE(reports.size(), 1);
+    const CrashReport report = database.lockReport(reports.constFirst());
+    QCOMPARE(readFile(report.dumpPath()).left(4), QByteArray("MDMP"));
+    QCOMPARE(report.annotations().value(QStringLiteral("ApplicationAccessKey")).toLatin1(), serviceKey);
+    QCOMPARE(report.annotations().value(QStringLiteral("serverUrl")), QStringLiteral("https://crash.example/"));
+    QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
+    QCOMPARE(report.annotations().value(QStringLiteral("languageCode")), QStringLiteral("en"));
+    QTRY_VERIFY_WITH_TIMEOUT(!folder.uploaderArguments().isEmpty(), 10000);
+    QCOMPARE(folder.uploaderArguments(), CrashHandlerFolder::uploaderArgumentsFor(database.path(), reports.constFirst()));
+    QVERIFY(!folder.uploaderProcessRecord().contains(serviceKey));
 }
 
 void TestDashboardProcess::startAfterACrashedDashboard()

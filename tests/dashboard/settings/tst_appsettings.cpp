@@ -90,6 +90,8 @@ void TestAppSettings::defaultsWithoutASettingsFile()
     QVERIFY(settings->serverUrl().startsWith(QLatin1String("https://")));
     QVERIFY(settings->serverUrl().endsWith(QLatin1String("/software/Pellix_Dashboard")));
     QVERIFY(settings->homepageUrl().startsWith(QLatin1String("https://")));
+    QCOMPARE(settings->crashReportServerUrl(), QStringLiteral("https://crash.vorlant.com/"));
+    QCOMPARE(settings->crashServiceKey(), QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65"));
     QCOMPARE(settings->property("downloadsPageUrl").toString(), QStringLiteral("https://www.vorlant.com/downloads"));
     QCOMPARE(settings->lastCheckDate(), kToday);
     QCOMPARE(settings->currentVersion(), QStringLiteral("3.3.16"));

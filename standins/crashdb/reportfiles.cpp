@@ -1,0 +1,161 @@
+#include "reportfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ReportFiles {
+
+namespace {
+
+constexpr int kMetaFormat = 1;
+// A lock file replaced under us means its report was deleted meanwhile; a few rounds
+// settle that.
+constexpr int kLockAttempts = 8;
+
+const QString kStatePending = QStringLiteral("pending");
+const QString kStateCompleted = QStringLiteral("completed");
+
+QString lockFile(const QString &database, const QString &id)
+{
+    return reportFile(database, kLocksFolder, id, QStringLiteral(".lock"));
+}
+
+// A flushed 0600 temporary file beside path holding contents; null on failure.
+std::unique_ptr<QTemporaryFile> writeTemporary(const QString &path, const QByteArray &contents)
+{
+    auto file = std::make_unique<QTemporaryFile>(path + QStringLiteral(".XXXXXX"));
+    if (!file->open() || file->write(contents) != contents.size() || !file->flush()
+        || ::fsync(file->handle()) != 0)
+        return nullptr;
+    return file;
+}
+
+} // namespace
+
+QString reportFile(const QString &database, const QString &folder, const QString &id, const QString &suffix)
+{
+    return database + QLatin1Char('/') + folder + QLatin1Char('/') + id + suffix;
+}
+
+QString attachmentsFolder(const QString &database, const QString &id)
+{
+    return database + QLatin1Char('/') + kAttachmentsFolder + QLatin1Char('/') + id;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0)
+        return true;
+    return errno == EEXIST && QFileInfo(path).isDir();
+}
+
+bool writePrivateFileAtomically(const QString &path, const QByteArray &contents)
+{
+    const std::unique_ptr<QTemporaryFile> file = writeTemporary(path, contents);
+    if (!file)
+        return false;
+    file->close();
+    if (::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file->setAutoRemove(false);
+    return true;
+}
+
+bool createPrivateFileExclusively(const QString &path, const QByteArray &contents)
+{
+    const std::unique_ptr<QTemporaryFile> file = writeTemporary(path, contents);
+    // A hard link is made only where no file is: the first writer wins, and readers
+    // never see a partial file. The temporary name goes with the QTemporaryFile.
+    return file && ::link(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QByteArray metaDocument(const QString &id, const Meta &meta)
+{
+    QJsonObject annotations;
+    for (auto it = meta.annotations.cbegin(); it != meta.annotations.cend(); ++it)
+        annotations.insert(it.key(), it.value());
+    QJsonObject object{
+        {QStringLiteral("format"), kMetaFormat},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("state"), meta.state == CrashReport::State::Pending ? kStatePending : kStateCompleted},
+        {QStringLiteral("creationTime"), meta.creationTime},
+        {QStringLiteral("attachments"), kAttachmentsFolder + QLatin1Char('/') + id},
+        {QStringLiteral("annotations"), annotations},
+    };
+    if (meta.state == CrashReport::State::Completed) {
+        object.insert(QStringLiteral("uploaded"), meta.uploaded);
+        object.insert(QStringLiteral("completionReason"), meta.completionReason);
+        object.insert(QStringLiteral("completionTime"), meta.completionTime);
+    }
+    if (meta.recovered)
+        object.insert(QStringLiteral("recovered"), true);
+    return QJsonDocument(object).toJson();
+}
+
+bool readMeta(const QString &path, const QString &id, Meta *meta)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QString state = object.value(QStringLiteral("state")).toString();
+    if (object.value(QStringLiteral("format")).toInt() != kMetaFormat
+        || object.value(QStringLiteral("id")).toString() != id || (state != kStatePending && state != kStateCompleted))
+        return false;
+    meta->state = state == kStatePending ? CrashReport::State::Pending : CrashReport::State::Completed;
+    meta->creationTime = qint64(object.value(QStringLiteral("creationTime")).toDouble());
+    meta->annotations.clear();
+    const QJsonObject annotations = object.value(QStringLiteral("annotations")).toObject();
+    for (auto it = annotations.begin(); it != annotations.end(); ++it)
+        meta->annotations.insert(it.key(), it.value().toString());
+    meta->uploaded = object.value(QStringLiteral("uploaded")).toBool();
+    meta->completionReason = object.value(QStringLiteral("completionReason")).toInt();
+    meta->completionTime = qint64(object.value(QStringLiteral("completionTime")).toDouble());
+    meta->recovered = object.value(QStringLiteral("recovered")).toBool();
+    return true;
+}
+
+int takeReportLock(const QString &database, const QString &id, bool *busy)
+{
+    *busy = false;
+    const QByteArray path = QFile::encodeName(lockFile(database, id));
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            *busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            return -1;
+        }
+        // The holder before us may have deleted the report and its lock file: a lock on
+        // a file no longer at path guards nothing.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_ino == named.st_ino
+            && held.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    *busy = true;
+    return -1;
+}
+
+void releaseReportLock(int fd, const QString &database, const QString &id, bool removeLockFile)
+{
+    if (removeLockFile)
+        ::unlink(QFile::encodeName(lockFile(database, id)).constData());
+    ::close(fd);
+}
+
+} // namespace ReportFiles

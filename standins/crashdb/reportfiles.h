@@ -1,0 +1,59 @@
+#pragma once
+
+// The file-level pieces of the crash report database shared by CrashDatabase and
+// CrashReport: names and places, the .meta document, private files and the report locks.
+// PROTOCOL.md describes them.
+
+#include "crashreport.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace ReportFiles {
+
+inline const QString kNewFolder = QStringLiteral("new");
+inline const QString kPendingFolder = QStringLiteral("pending");
+inline const QString kCompletedFolder = QStringLiteral("completed");
+inline const QString kAttachmentsFolder = QStringLiteral("attachments");
+inline const QString kLocksFolder = QStringLiteral("locks");
+inline const QString kSettingsFile = QStringLiteral("settings.json");
+inline const QString kDumpSuffix = QStringLiteral(".dmp");
+inline const QString kMetaSuffix = QStringLiteral(".meta");
+
+// "<database>/<folder>/<id><suffix>"
+QString reportFile(const QString &database, const QString &folder, const QString &id, const QString &suffix);
+QString attachmentsFolder(const QString &database, const QString &id);
+
+// Makes the folder with mode 0700 when it is missing; true when it exists afterwards.
+bool makePrivateFolder(const QString &path);
+// Writes path through a 0600 temporary file in the same folder that replaces it only
+// when complete and flushed to disk.
+bool writePrivateFileAtomically(const QString &path, const QByteArray &contents);
+// Like writePrivateFileAtomically, but never replaces an existing file: false when path
+// exists (or the write failed).
+bool createPrivateFileExclusively(const QString &path, const QByteArray &contents);
+
+// The fields of a .meta document.
+struct Meta
+{
+    CrashReport::State state = CrashReport::State::Pending;
+    qint64 creationTime = 0;
+    CrashReport::Annotations annotations;
+    bool uploaded = false;
+    int completionReason = 0;
+    qint64 completionTime = 0;
+    // made from a dump that no crash handler committed
+    bool recovered = false;
+};
+QByteArray metaDocument(const QString &id, const Meta &meta);
+// False when the file cannot be read or is not a .meta document of id.
+bool readMeta(const QString &path, const QString &id, Meta *meta);
+
+// Takes the report's lock without waiting: its file descriptor, or -1 with busy set
+// when someone else holds it (busy false: the lock file could not be made).
+int takeReportLock(const QString &database, const QString &id, bool *busy);
+// Releases a lock taken by takeReportLock; removeLockFile when the report is gone.
+void releaseReportLock(int fd, const QString &database, const QString &id, bool removeLockFile);
+
+} // namespace ReportFiles

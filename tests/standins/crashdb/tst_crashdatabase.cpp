@@ -1,0 +1,267 @@
+// The crash report database: commit order and recovery of what interrupted writers left,
+// the report lock against a concurrent delete, private modes, the client id and ids that
+// are not report ids.
+
+#include "crashdatabase.h"
+#include "testfiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const CrashReport::Annotations kAnnotations{
+    {QStringLiteral("version"), QStringLiteral("3.3.16")},
+    {QStringLiteral("ApplicationAccessKey"), QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65")},
+};
+
+int mode(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+QString freshId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void age(const QString &path, int seconds)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+// A database in a folder of its own, and dumps to put into it.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("db")); }
+    QString file(const QString &relative) const { return path() + QLatin1Char('/') + relative; }
+
+    // A dump written outside the database, as a crashed process leaves it in new/.
+    QString dump(const QString &name = QStringLiteral("crash.dmp")) const
+    {
+        const QString dumpPath = dir.filePath(name);
+        writeFile(dumpPath, "MDMP dump");
+        return dumpPath;
+    }
+};
+
+} // namespace
+
+class TestCrashDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newDatabaseIsPrivateWithOneClientId();
+    void committedReportIsPendingWithItsAnnotations();
+    void recoveryFinishesWhatWritersLeft_data();
+    void recoveryFinishesWhatWritersLeft();
+    void lockedReportIsBusyForEveryoneElse();
+    void completionMovesTheReportOnce();
+    void textsThatAreNotReportIdsAreRefused_data();
+    void textsThatAreNotReportIdsAreRefused();
+};
+
+void TestCrashDatabase::newDatabaseIsPrivateWithOneClientId()
+{
+    Fixture f;
+    const CrashDatabase first(f.path());
+    QVERIFY(first.isValid());
+    QVERIFY(CrashDatabase::isReportId(first.clientId()));
+    for (const QString &folder : {QString(), QStringLiteral("new"), QStringLiteral("pending"),
+                                  QStringLiteral("completed"), QStringLiteral("attachments"), QStringLiteral("locks")})
+        QCOMPARE(mode(f.file(folder)), 0700);
+    QCOMPARE(mode(f.file(QStringLiteral("settings.json"))), 0600);
+
+    // Opened again, and by a second user of the same folder: the same client.
+    QCOMPARE(CrashDatabase(f.path()).clientId(), first.clientId());
+    QCOMPARE(QDir(f.path()).entryList({QStringLiteral("settings.json*")}, QDir::Files).size(), 1);
+}
+
+void TestCrashDatabase::committedReportIsPendingWithItsAnnotations()
+{
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const QString dump = f.dump();
+    const QString id = database.commitReport(dump, kAnnotations);
+    QVERIFY(CrashDatabase::isReportId(id));
+    QVERIFY2(!QFile::exists(dump), "the dump moves into the database");
+    QCOMPARE(database.pendingReports(), QStringList{id});
+
+    const CrashReport report = database.lockReport(id);
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.state(), CrashReport::State::Pending);
+    QCOMPARE(report.annotations(), kAnnotations);
+    QVERIFY(report.creationTime() >= before && report.creationTime() <= QDateTime::currentSecsSinceEpoch());
+    QCOMPARE(report.dumpPath(), f.file(QStringLiteral("pending/%1.dmp").arg(id)));
+    QCOMPARE(readFile(report.dumpPath()), QByteArray("MDMP dump"));
+    QCOMPARE(report.attachmentsFolder(), f.file(QStringLiteral("attachments/") + id));
+    QCOMPARE(mode(report.attachmentsFolder()), 0700);
+    QCOMPARE(mode(report.dumpPath()), 0600);
+    const QString meta = f.file(QStringLiteral("pending/%1.meta").arg(id));
+    QCOMPARE(mode(meta), 0600);
+    const QJsonObject document = QJsonDocument::fromJson(readFile(meta)).object();
+    QCOMPARE(document.value(QStringLiteral("state")).toString(), QStringLiteral("pending"));
+    QCOMPARE(document.value(QStringLiteral("attachments")).toString(), QStringLiteral("attachments/") + id);
+    QCOMPARE(QDir(f.file(QStringLiteral("pending"))).entryList(QDir::Files).size(), 2);
+}
+
+// Each row leaves the files an interrupted writer leaves, then lists the pending reports.
+void TestCrashDatabase::recoveryFinishesWhatWritersLeft_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("completed");
+
+    QTest::newRow("handler never ran") << "old new dump" << 1 << 0;
+    QTest::newRow("dump still being written") << "fresh new dump" << 0 << 0;
+    QTest::newRow("handler stopped before the meta") << "pending dump only" << 1 << 0;
+    QTest::newRow("completion stopped after the dump moved") << "completing" << 0 << 1;
+    QTest::newRow("delete stopped before the meta went") << "deleting" << 0 << 0;
+}
+
+void TestCrashDatabase::recoveryFinishesWhatWritersLeft()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, pending);
+    QFETCH(int, completed);
+
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = freshId();
+    if (situation.endsWith(QLatin1String("new dump"))) {
+        writeFile(f.file(QStringLiteral("new/a1b2c3d4-0000-0000-0000000000000000.dmp")), "MDMP");
+        if (situation.startsWith(QLatin1String("old")))
+            age(f.file(QStringLiteral("new/a1b2c3d4-0000-0000-0000000000000000.dmp")), 120);
+    } else if (situation == QLatin1String("pending dump only")) {
+        writeFile(f.file(QStringLiteral("pending/%1.dmp").arg(id)), "MDMP");
+    } else {
+        const QString committed = database.commitReport(f.dump(), kAnnotations);
+        const QString from = f.file(QStringLiteral("pending/%1.dmp").arg(committed));
+        if (situation == QLatin1String("completing"))
+            QVERIFY(QFile::rename(from, f.file(QStringLiteral("completed/%1.dmp").arg(committed))));
+        else
+            QVERIFY(QFile::remove(from));
+    }
+
+    const QStringList ids = database.pendingReports();
+    QCOMPARE(ids.size(), pending);
+    QCOMPARE(QDir(f.file(QStringLiteral("completed"))).entryList({QStringLiteral("*.meta")}, QDir::Files).size(),
+             completed);
+    if (pending == 1) {
+        const CrashReport report = database.lockReport(ids.constFirst());
+        QVERIFY(report.isLocked());
+        QCOMPARE(readFile(report.dumpPath()), QByteArray("MDMP"));
+        QVERIFY(report.annotations().isEmpty());
+        QVERIFY(QJsonDocument::fromJson(readFile(f.file(QStringLiteral("pending/%1.meta").arg(ids.constFirst()))))
+                    .object()
+                    .value(QStringLiteral("recovered"))
+                    .toBool());
+    }
+    if (completed == 1) {
+        const QString completedMeta =
+            QDir(f.file(QStringLiteral("completed"))).entryList({QStringLiteral("*.meta")}, QDir::Files).constFirst();
+        const CrashReport report = database.lockReport(completedMeta.chopped(5));
+        QVERIFY(report.isLocked());
+        QCOMPARE(report.state(), CrashReport::State::Completed);
+        QCOMPARE(report.annotations(), kAnnotations);
+    }
+    // Nothing is left half-done: every dump of a report has its .meta and the reverse.
+    for (const QString &folder : {QStringLiteral("pending"), QStringLiteral("completed")}) {
+        const QDir dir(f.file(folder));
+        QCOMPARE(dir.entryList({QStringLiteral("*.dmp")}, QDir::Files).size(),
+                 dir.entryList({QStringLiteral("*.meta")}, QDir::Files).size());
+    }
+}
+
+void TestCrashDatabase::lockedReportIsBusyForEveryoneElse()
+{
+    Fixture f;
+    const CrashDatabase uploader(f.path());
+    const CrashDatabase discarder(f.path());
+    const QString id = uploader.commitReport(f.dump(), kAnnotations);
+
+    {
+        CrashReport uploading = uploader.lockReport(id);
+        QVERIFY(uploading.isLocked());
+        CrashReport deleting = discarder.lockReport(id);
+        QVERIFY(!deleting.isLocked());
+        QCOMPARE(deleting.status(), CrashDbStatus::Busy);
+        QCOMPARE(deleting.remove(), CrashDbStatus::Busy);
+        QVERIFY2(QFile::exists(uploading.dumpPath()), "a busy delete removes nothing");
+        QCOMPARE(uploader.pendingReports(), QStringList{id});
+
+        // The holder deletes it and keeps it locked until it lets go.
+        QCOMPARE(uploading.remove(), CrashDbStatus::NoError);
+        QCOMPARE(discarder.lockReport(id).status(), CrashDbStatus::Busy);
+    }
+    // Whoever comes next finds no report, and no stale lock.
+    QCOMPARE(discarder.lockReport(id).status(), CrashDbStatus::ReportNotFound);
+    QVERIFY(discarder.pendingReports().isEmpty());
+    QVERIFY(!QDir(f.file(QStringLiteral("attachments/") + id)).exists());
+    QVERIFY(QDir(f.file(QStringLiteral("locks"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestCrashDatabase::completionMovesTheReportOnce()
+{
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = database.commitReport(f.dump(), kAnnotations);
+    {
+        CrashReport report = database.lockReport(id);
+        QCOMPARE(report.markCompleted(false, 7), CrashDbStatus::NoError);
+        QCOMPARE(report.state(), CrashReport::State::Completed);
+        QCOMPARE(report.dumpPath(), f.file(QStringLiteral("completed/%1.dmp").arg(id)));
+        QCOMPARE(report.markCompleted(true, 0), CrashDbStatus::CannotRequestUpload);
+    }
+    QVERIFY(database.pendingReports().isEmpty());
+    CrashReport report = database.lockReport(id);
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.state(), CrashReport::State::Completed);
+    QCOMPARE(report.completionReason(), 7);
+    QVERIFY(!report.uploaded());
+    QCOMPARE(report.annotations(), kAnnotations);
+    QCOMPARE(mode(f.file(QStringLiteral("completed/%1.meta").arg(id))), 0600);
+    QCOMPARE(report.remove(), CrashDbStatus::NoError);
+    QVERIFY(QDir(f.file(QStringLiteral("completed"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestCrashDatabase::textsThatAreNotReportIdsAreRefused_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("short number") << QStringLiteral("1234");
+    QTest::newRow("relative path") << QStringLiteral("../pending/7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65");
+    QTest::newRow("braces") << QStringLiteral("{7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65}");
+    QTest::newRow("with a suffix") << QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65.dmp");
+    QTest::newRow("not hexadecimal") << QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a6g");
+    QTest::newRow("line break") << QStringLiteral("7c2e9d41-5b08-4f3a-a6d2-913b0e4f7a65\n");
+}
+
+void TestCrashDatabase::textsThatAreNotReportIdsAreRefused()
+{
+    QFETCH(QString, id);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    QVERIFY(!CrashDatabase::isReportId(id));
+    CrashReport report = database.lockReport(id);
+    QVERIFY(!report.isLocked());
+    QCOMPARE(report.status(), CrashDbStatus::ReportNotFound);
+    QCOMPARE(report.remove(), CrashDbStatus::ReportNotFound);
+    QVERIFY2(QDir(f.file(QStringLiteral("locks"))).entryList(QDir::Files).isEmpty(), "no file is named after it");
+}
+
+QTEST_GUILESS_MAIN(TestCrashDatabase)
+#include "tst_crashdatabase.moc"
