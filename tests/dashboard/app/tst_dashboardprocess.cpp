@@ -4,10 +4,12 @@
 
 #include "crashdatabase.h"
 #include "crashhandlerfolder.h"
+#include "crashserver.h"
 #include "dashboardrig.h"
 #include "simprocess.h"
 #include "testfiles.h"
 #include "updateserver.h"
+#include "uploadhelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,7 +70,7 @@ private slots:
     void quitEndsTheDashboardAndTheService();
     void quitWithNothingRunningChangesNothing();
     void testCrashDiesOnAFloatingPointFault();
-    void testCrashLeavesACommittedReport();
+    void testCrashLeavesAReportTheUploaderDelivers();
     void startAfterACrashedDashboard();
     void hungDashboardMakesTheSecondStartFail();
     void hotKeyTogglesTheWindowWithNumLockOn();
@@ -214,7 +216,7 @@ void TestDashboardProcess::testCrashDiesOnAFloatingPointFault()
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed().toInt(), 128 + SIGFPE);
 }
 
-void TestDashboardProcess::testCrashLeavesACommittedReport()
+void TestDashboardProcess::testCrashLeavesAReportTheUploaderDelivers()
 {
     // The dashboard as delivered: its crash handler and the uploader beside it.
     const CrashHandlerFolder folder(QStringLiteral(VEXHOLD_PATH), QStringLiteral(HANDLER_PATH));
@@ -239,15 +241,35 @@ void TestDashboardProcess::testCrashLeavesACommittedReport()
     const CrashDatabase database(folder.databasePath());
     const QStringList reports = database.pendingReports();
     QCOMPARE(reports.size(), 1);
-    const CrashReport report = database.lockReport(reports.constFirst());
-    QCOMPARE(readFile(report.dumpPath()).left(4), QByteArray("MDMP"));
-    QCOMPARE(report.annotations().value(QStringLiteral("ApplicationAccessKey")).toLatin1(), serviceKey);
-    QCOMPARE(report.annotations().value(QStringLiteral("serverUrl")), QStringLiteral("https://crash.example/"));
-    QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
-    QCOMPARE(report.annotations().value(QStringLiteral("languageCode")), QStringLiteral("en"));
+    const QString reportId = reports.constFirst();
+    {
+        const CrashReport report = database.lockReport(reportId);
+        QCOMPARE(readFile(report.dumpPath()).left(4), QByteArray("MDMP"));
+        QCOMPARE(report.annotations().value(QStringLiteral("ApplicationAccessKey")).toLatin1(), serviceKey);
+        QCOMPARE(report.annotations().value(QStringLiteral("serverUrl")), QStringLiteral("https://crash.example/"));
+        QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
+        QCOMPARE(report.annotations().value(QStringLiteral("languageCode")), QStringLiteral("en"));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!folder.uploaderArguments().isEmpty(), 10000);
-    QCOMPARE(folder.uploaderArguments(), CrashHandlerFolder::uploaderArgumentsFor(database.path(), reports.constFirst()));
+    QCOMPARE(folder.uploaderArguments(), CrashHandlerFolder::uploaderArgumentsFor(database.path(), reportId));
     QVERIFY(!folder.uploaderProcessRecord().contains(serviceKey));
+
+    // The uploader's back end delivers the report to a crash server and keeps nothing.
+    CrashServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    UploadHelper uploader(database.path(), m_rig->homePath(QStringLiteral("archives")),
+                          m_rig->homePath(QStringLiteral("uploader-logs")));
+    uploader.setServerUrl(server.baseUrl());
+    TransportSettings transport;
+    transport.caFile = server.caFile();
+    uploader.setTransportSettings(transport);
+    QVERIFY(uploader.prepareReport(reportId) > 0);
+    QCOMPARE(uploader.uploadReport(reportId), 0);
+    QVERIFY2(uploader.lastUploadSucceeded(), uploader.lastError().constData());
+    const QVector<CrashServer::Request> requests = server.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[1].part(QStringLiteral("DumpFile")).fileName, QStringLiteral("dump.zip"));
+    QVERIFY(database.pendingReports().isEmpty());
 }
 
 void TestDashboardProcess::startAfterACrashedDashboard()
