@@ -103,6 +103,7 @@ CRelaypostDlg::CRelaypostDlg(const RelaypostSettings &settings, std::shared_ptr<
     , m_texts(relaypostTexts(m_language))
     , m_helper(std::move(helper))
 {
+    Q_INIT_RESOURCE(relaypost);
     setObjectName(QStringLiteral("CRelaypostDlg"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

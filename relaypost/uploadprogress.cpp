@@ -27,5 +27,5 @@ QString reportSizeText(quint64 bytes)
         }
     }
     const QString number = QString::number(value, 'f', 6);
-    return QStringLiteral(" (") + number.left(number.indexOf(QLatin1Char('.')) + 2) + unit;
+    return QLatin1Char('(') + number.left(number.indexOf(QLatin1Char('.')) + 2) + unit;
 }

@@ -22,6 +22,6 @@ private:
     quint64 m_accumulatedBytes = 0;
 };
 
-// The report size line's value: " (12.3 KB)." in KB up to 1024 KB, then MB, then GB,
+// The report size line's value: "(12.3 KB)." in KB up to 1024 KB, then MB, then GB,
 // cut (not rounded) after the first decimal.
 QString reportSizeText(quint64 bytes);
