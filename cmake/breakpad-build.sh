@@ -28,8 +28,10 @@ run() {
 
 cd "$out/build"
 # -fPIC: libVexhold.so links the client. GCC 12 rejects a clobber list in the syscall
-# headers as an error unless that warning stays a warning.
+# headers as an error unless that warning stays a warning. The processor would log a
+# line for every module of every dump it reads; only its errors are kept.
 run configure.log ../source/configure \
-  CFLAGS="-g -O2 -fPIC" CXXFLAGS="-g -O2 -fPIC -Wno-error=deprecated"
+  CFLAGS="-g -O2 -fPIC" \
+  CXXFLAGS="-g -O2 -fPIC -Wno-error=deprecated -DBPLOG_MINIMUM_SEVERITY=SEVERITY_ERROR"
 run make.log make -j"$jobs" \
   src/libbreakpad.a src/client/linux/libbreakpad_client.a src/third_party/libdisasm/libdisasm.a

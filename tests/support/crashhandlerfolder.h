@@ -1,9 +1,10 @@
 #pragma once
 
 // A program folder for tests of what follows a crash: copies of the built crash handler
-// (libVexhold.so and crashpad_handler) beside a fake uploader "Relaypost" that records
-// its arguments, its command line and its environment, and a local application data
-// folder of its own for the crash report database.
+// (libVexhold.so and crashpad_handler) beside an uploader "Relaypost", and a local
+// application data folder of its own for the crash report database. The uploader is a
+// copy of the built one when its path is given, else a fake that records its arguments,
+// its command line and its environment.
 
 #include <QDir>
 #include <QFile>
@@ -13,22 +14,12 @@
 class CrashHandlerFolder
 {
 public:
-    CrashHandlerFolder(const QString &libraryPath, const QString &handlerPath)
+    CrashHandlerFolder(const QString &libraryPath, const QString &handlerPath, const QString &uploaderPath = QString())
     {
         const QString uploader = filePath(QStringLiteral("Relaypost"));
-        QFile script(uploader);
-        // Each record is written aside and renamed, so a reader never sees a part.
         m_valid = QFile::copy(libraryPath, filePath(QStringLiteral("libVexhold.so")))
                   && QFile::copy(handlerPath, filePath(QStringLiteral("crashpad_handler")))
-                  && script.open(QIODevice::WriteOnly)
-                  && script.write("#!/bin/sh\n"
-                                  "here=$(dirname \"$0\")\n"
-                                  "tr '\\0' '\\n' </proc/$$/cmdline >\"$here/uploader.cmdline\"\n"
-                                  "tr '\\0' '\\n' </proc/$$/environ >\"$here/uploader.environ\"\n"
-                                  "printf '%s\\n' \"$@\" >\"$here/uploader.tmp\"\n"
-                                  "mv \"$here/uploader.tmp\" \"$here/uploader.args\"\n")
-                         > 0
-                  && script.setPermissions(script.permissions() | QFile::ExeOwner);
+                  && (uploaderPath.isEmpty() ? writeFakeUploader(uploader) : QFile::copy(uploaderPath, uploader));
     }
 
     bool isValid() const { return m_valid; }
@@ -56,6 +47,21 @@ public:
     }
 
 private:
+    static bool writeFakeUploader(const QString &path)
+    {
+        QFile script(path);
+        // Each record is written aside and renamed, so a reader never sees a part.
+        return script.open(QIODevice::WriteOnly)
+               && script.write("#!/bin/sh\n"
+                               "here=$(dirname \"$0\")\n"
+                               "tr '\\0' '\\n' </proc/$$/cmdline >\"$here/uploader.cmdline\"\n"
+                               "tr '\\0' '\\n' </proc/$$/environ >\"$here/uploader.environ\"\n"
+                               "printf '%s\\n' \"$@\" >\"$here/uploader.tmp\"\n"
+                               "mv \"$here/uploader.tmp\" \"$here/uploader.args\"\n")
+                      > 0
+               && script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+
     QByteArray read(const QString &name) const
     {
         QFile file(filePath(name));

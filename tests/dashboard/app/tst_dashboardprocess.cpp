@@ -208,10 +208,14 @@ void TestDashboardProcess::quitWithNothingRunningChangesNothing()
 
 void TestDashboardProcess::testCrashDiesOnAFloatingPointFault()
 {
+    // Alone in its folder: no crash handler catches the fault.
+    const QTemporaryDir folder;
+    const QString dashboard = folder.filePath(QStringLiteral("PellixDashboard"));
+    QVERIFY(QFile::copy(QStringLiteral(DASHBOARD_PATH), dashboard));
     QProcess shell;
     shell.setProcessEnvironment(m_rig->environment());
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" --testcrash; echo $?"),
-                                            QStringLiteral(DASHBOARD_PATH)});
+                                            dashboard});
     QVERIFY(shell.waitForFinished(20000));
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed().toInt(), 128 + SIGFPE);
 }
