@@ -1,0 +1,6 @@
+#include "privilegedhelper.h"
+
+int runPrivilegedHelper(int, char **)
+{
+    return 1;
+}
