@@ -1,6 +1,7 @@
 #include "dataminingmgr.h"
 
 #include "executablename.h"
+#include "systeminfoquery.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -79,7 +80,7 @@ void DataMiningMgr::setShowDataCollection(bool show)
 
 QStringList DataMiningMgr::systemInfoArguments()
 {
-    return {QStringLiteral("-C"), QStringLiteral("systeminfo")};
+    return installerSystemInfoQuery();
 }
 
 QString DataMiningMgr::powerShellProgram()

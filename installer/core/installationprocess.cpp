@@ -345,7 +345,6 @@ int InstallationProcess::runUninstall()
         removal.interfacePid = QCoreApplication::applicationPid();
         removal.progress = progress;
         removal.quitDashboard = quit;
-        removal.problem = problem;
         result = removal.run();
     } else {
         result = HelperProtocol::runHelper(helperCommand, timeouts.helper, {progress, quit, problem});

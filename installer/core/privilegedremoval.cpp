@@ -69,8 +69,11 @@ int PrivilegedRemoval::run()
     bool keepEntry = false;
     if (!location.isEmpty()) {
         progress(0.2);
+        // A location that is not there any more was removed before: nothing to refuse.
         const bool present = QFileInfo::exists(location) || QFileInfo(location).isSymLink();
-        const QString refusal = present ? FolderRemoval::refusalForInstallFolder(location, uninstaller) : QString();
+        const QString refusal = present || QDir::isRelativePath(location)
+            ? FolderRemoval::refusalForInstallFolder(location, uninstaller)
+            : QString();
         if (!refusal.isEmpty()) {
             fail(Controller::ERR_PATH_NOT_FOUND, QStringLiteral("nothing removed from the install location: %1").arg(refusal));
         } else if (present) {

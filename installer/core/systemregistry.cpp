@@ -5,20 +5,46 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
-// Writes through a fresh settings object, flushed and checked: QSettings reports a
-// failed write only through its status after sync().
+// Changes a copy of the store beside it and renames the copy over the store, so a store
+// that cannot be written stays as it was, on disk and for every reader in this process
+// (QSettings keeps a failed change pending in its shared cache of the file).
 template<typename Change>
 bool changeStore(const QString &file, const Change &change)
 {
-    if (!QDir().mkpath(QFileInfo(file).path()))
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.path()))
         return false;
-    QSettings store(file, QSettings::IniFormat);
-    change(store);
-    store.sync();
-    return store.status() == QSettings::NoError;
+    QTemporaryFile copy(file + QStringLiteral(".XXXXXX"));
+    if (!copy.open())
+        return false;
+    QFile original(file);
+    if (original.open(QIODevice::ReadOnly)) {
+        if (copy.write(original.readAll()) < 0)
+            return false;
+    } else if (original.exists()) {
+        return false;
+    }
+    copy.close();
+    {
+        QSettings store(copy.fileName(), QSettings::IniFormat);
+        change(store);
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return false;
+    }
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!QFile::setPermissions(copy.fileName(), readable)
+        || ::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(file).constData()) != 0)
+        return false;
+    copy.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
