@@ -338,7 +338,7 @@ int InstallationProcess::runUninstall()
     const auto quit = [this](const QString &dashboard) { quitDashboard(dashboard); };
     const auto progress = [this](double value) { emit progressReported(value); };
 
-    if (InstallerPlatform::isPrivileged()) {
+    if (InstallerPlatform::isPrivileged() && !alwaysUseHelper) {
         PrivilegedRemoval removal;
         removal.mode = m_parameters.mode;
         removal.timeouts = timeouts;

@@ -65,6 +65,8 @@ public:
     // How the privileged helper is started when this process lacks the rights the
     // removal needs: pkexec with this program and the helper option.
     QStringList helperCommand;
+    // Runs the root part through the helper even where this process could run it.
+    bool alwaysUseHelper = false;
 
     void setParameters(const InstallationParameters &parameters) { m_parameters = parameters; }
     InstallationParameters parameters() const { return m_parameters; }
