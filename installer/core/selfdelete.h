@@ -8,8 +8,7 @@ namespace SelfDelete {
 // The script's text, for "sh Uninstall.sh PID SECONDS FOLDER": it waits up to SECONDS
 // for process PID to end, then removes FOLDER's uninstaller, its libraries and its
 // sub-folders (a link among them is removed, never followed), FOLDER itself when that
-// leaves it empty, and last itself with its own
-// folder. It refuses an empty, relative or root FOLDER, a link, and one without the
+// leaves it empty, and last itself with its own folder. It refuses an empty, relative or root FOLDER, a link, and one without the
 // uninstaller.
 QString scriptText(const QString &uninstallerName);
 
