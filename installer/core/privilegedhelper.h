@@ -5,6 +5,7 @@
 // takes nothing else from its caller; it reports on its standard output.
 constexpr char kPrivilegedHelperOption[] = "--privileged-removal";
 
-// The helper's main: main() hands over when the first argument is the option above.
-// Returns the process's exit code.
+// The helper's main: main() hands over when the first argument is the option above,
+// before it creates an application object (the helper makes its own). Returns the
+// process's exit code.
 int runPrivilegedHelper(int argc, char **argv);

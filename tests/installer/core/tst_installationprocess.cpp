@@ -64,6 +64,8 @@ private slots:
     void cleanup();
 
     void install();
+    void entriesForOddTargets_data();
+    void entriesForOddTargets();
     void installFailures_data();
     void installFailures();
     void repairRewritesTheEntryAndKeepsTheRest();
@@ -171,6 +173,29 @@ void TestInstallationProcess::install()
     const QByteArray policy = readFile(m_rig->root() + "/usr/share/polkit-1/actions/com.vorlant.pellix.uninstall.policy");
     QVERIFY(policy.contains("<annotate key=\"org.freedesktop.policykit.exec.path\">" + QFile::encodeName(target)
                             + "/Uninstaller</annotate>"));
+}
+
+void TestInstallationProcess::entriesForOddTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("quote and dollar") << "/opt/it's \"$HOME\"";
+    QTest::newRow("backslash and percent") << "/opt/back\\slash 100%";
+    QTest::newRow("backtick and star") << "/opt/`id` *";
+}
+
+void TestInstallationProcess::entriesForOddTargets()
+{
+    QFETCH(QString, target);
+    const QString dashboard = target + "/PellixDashboard";
+    const QString shortcut = m_rig->path("odd/shortcut.desktop");
+    const QString autostart = m_rig->path("odd/autostart.desktop");
+    QVERIFY(DesktopEntry::writeFile(shortcut, DesktopEntry::shortcutText("Pellix Dashboard", "Shortcut Description",
+                                                                          dashboard, target)));
+    QVERIFY(DesktopEntry::writeFile(autostart, DesktopEntry::autostartText("Pellix Dashboard", dashboard)));
+    QCOMPARE(desktopFileValidation(shortcut), QString());
+    QCOMPARE(desktopFileValidation(autostart), QString());
+    // A path with a line break cannot be written into an entry at all.
+    QVERIFY(DesktopEntry::shortcutText("Pellix Dashboard", "d", "/opt/a\nb", "/opt").isEmpty());
 }
 
 void TestInstallationProcess::installFailures_data()
