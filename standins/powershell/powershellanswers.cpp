@@ -1,6 +1,7 @@
 #include "powershellanswers.h"
 
 #include "powershellqueries.h"
+#include "systeminfoquery.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -255,7 +256,9 @@ PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSyste
     using namespace PowerShellQueries;
     auto known = [](const QString &output) { return PowerShellAnswer{true, output, QString()}; };
 
-    if (arguments == systemInfo())
+    // The dashboard's plain "systeminfo" and the setup program's "-C systeminfo" (which
+    // reads its lines by position, split at "\r\n") get the same text.
+    if (arguments == systemInfo() || arguments == installerSystemInfoQuery())
         return known(systemInfoText(system));
     if (arguments == storage())
         return known(storageText(system));
