@@ -44,6 +44,7 @@ public:
         int systemInfo = 30000;
         int quitSettle = 1000;     // pause after the dashboard quit, before files go
         int selfDeleteWait = 60;   // seconds the self-delete script waits for us to end
+        int helper = 600000;       // the privileged helper, with the time to authorise it
     };
     Timeouts timeouts;
 
@@ -55,6 +56,11 @@ public:
     quint64 folderCount = 0;
     quint64 fileCount = 0;
     quint64 byteCount = 0;
+
+    // The bytes free on the system's root volume; empty: asked of the file system.
+    std::function<qint64()> freeSpace;
+    // The support address of the uninstall entry's "Contact".
+    QString supportEmail = QStringLiteral(PELLIX_SUPPORT_EMAIL);
 
     // How the privileged helper is started when this process lacks the rights the
     // removal needs: pkexec with this program and the helper option.
@@ -71,8 +77,9 @@ public:
     static void removeCacheFolders();
     static bool removeFileForced(const QString &path);
     static bool removeStartMenuShortcut(const QString &targetDir);
-    // Starts the script that removes folder once the process waitForPid has ended.
-    static bool scheduleSelfDelete(const QString &folder, qint64 waitForPid, int waitSeconds = 60);
+    // Starts the script that removes folder once the process waitForPid has ended, at
+    // most waitSeconds later; only for a folder that may be removed as the product's.
+    static bool scheduleSelfDelete(const QString &folder, qint64 waitForPid, int waitSeconds);
     // Ends (SIGKILL) every process whose executable file name is name.
     static void terminateProcessesByName(const QString &name);
 
@@ -84,5 +91,15 @@ protected:
     void run() override;
 
 private:
+    bool extractPackage();
+    bool writeUninstallEntry();
+    bool writePrivacyConsent();
+    bool writeRunEntry();
+    bool createShortcut(const QString &file, const QString &executable, bool forUser);
+    bool writeDeviceAccess();
+    bool registerService();
+    void quitDashboard(const QString &dashboard);
+
     InstallationParameters m_parameters;
+    bool m_readsController = false;
 };
