@@ -1,8 +1,8 @@
 #include "finishedstate.h"
 
-#include "datafolder.h"
 #include "installationcontroller.h"
 #include "installationprocess.h"
+#include "installerplatform.h"
 #include "uninstallentry.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ void FinishedState::cancelAction()
     if (c->isDeleteAllSettings() && c->isUninstall() && c->finalResult() == InstallationController::ERR_NONE) {
         c->setInstallingProgress(1.0);
         // The dashboard's settings and profiles of every kind.
-        QDir(appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName()).removeRecursively();
+        QDir(InstallerPlatform::appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName()).removeRecursively();
     }
     InstallationProcess::removeCacheFolders();
     exitProgram();

@@ -1,10 +1,10 @@
 #include "installationcontroller.h"
 
 #include "dataminingmgr.h"
-#include "datafolder.h"
 #include "executablename.h"
 #include "installationprocess.h"
 #include "installationstate.h"
+#include "installerplatform.h"
 #include "selectingtargetdirstate.h"
 #include "settingsxmlformat.h"
 
@@ -64,7 +64,7 @@ InstallationController::InstallationController(int mode, QObject *parent)
     // The language the dashboard's settings name, if any.
     const QSettings::Format xml = SettingsXmlFormat::format();
     QSettings::setPath(xml, QSettings::UserScope,
-                       appDataFolder() + QStringLiteral("/Vorlant/") + appName() + QStringLiteral("/config"));
+                       InstallerPlatform::appDataFolder() + QStringLiteral("/Vorlant/") + appName() + QStringLiteral("/config"));
     const QSettings settings(xml, QSettings::UserScope, QStringLiteral("Vorlant"), dashboardProgramName());
     m_currentLanguage = settings.value(QStringLiteral("Language/Current"), m_currentLanguage).toString();
     loadTranslation();
