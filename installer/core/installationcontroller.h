@@ -2,20 +2,31 @@
 
 #include <QObject>
 #include <QString>
+#include <QTranslator>
+#include <QUrl>
 #include <QVersionNumber>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+
+class InstallationProcess;
+class InstallationState;
 
 // The object behind every page of the setup program: the installation parameters
 // (target folder, shortcut choices, language), the progress and the final result.
-// One per process, created by instance() with the launch mode.
+// One per process, created by instance() with the launch mode. The pages' buttons go to
+// the current state (the first page, the progress, the result), which changes the page.
 class InstallationController : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QString targetDir READ targetDir WRITE setTargetDir NOTIFY targetDirChanged)
     Q_PROPERTY(double installingProgress READ installingProgress NOTIFY installingProgressChanged)
     Q_PROPERTY(QString appName READ appName CONSTANT)
     Q_PROPERTY(bool isUninstall READ isUninstall CONSTANT)
+    Q_PROPERTY(QString titleLanguagePage READ titleLanguagePage NOTIFY currentLanguageChanged)
+    Q_PROPERTY(QString nextBtnDisplay READ nextBtnDisplay NOTIFY currentLanguageChanged)
     Q_PROPERTY(bool isCreateDesktopShortcut READ isCreateDesktopShortcut WRITE setIsCreateDesktopShortcut
                    NOTIFY isCreateDesktopShortcutChanged)
     Q_PROPERTY(bool isCreateShortcutInStartMenu READ isCreateShortcutInStartMenu
@@ -59,6 +70,40 @@ public:
     static InstallationController *instance(int mode = ModeUninstall);
     ~InstallationController() override;
 
+    // What the states do to the world outside the controller; tests put their own in.
+    struct Environment
+    {
+        // Ends the program with exit code 0.
+        std::function<void()> exit;
+        // The existing-directory dialog: the folder chosen, or empty when cancelled.
+        std::function<QString(const QString &title, const QString &startDir)> chooseDirectory;
+        std::function<bool(const QUrl &url)> openUrl;
+        std::function<bool(const QString &program)> startDetached;
+    };
+    static Environment defaultEnvironment();
+    Environment &environment() { return m_environment; }
+
+    // The worker the installing state starts: InstallationProcess::instance() unless
+    // attachWorker gave another, which then reports to this controller.
+    InstallationProcess *worker();
+    void attachWorker(InstallationProcess *worker);
+
+    QString currentPage() const;
+    // Makes state the current one, deletes the previous one and signals the new page.
+    void changeState(std::unique_ptr<InstallationState> state);
+    InstallationState *state() const { return m_state.get(); }
+
+    // The target folder for a folder chosen in the dialog (native separators): the
+    // product's own folder inside it, unless its name already is the product's. Empty
+    // for an empty choice (the dialog was cancelled).
+    static QString targetDirForChoice(const QString &chosen, QChar separator);
+
+    Q_INVOKABLE void openFileDialog();
+    Q_INVOKABLE void doAction();
+    Q_INVOKABLE void updateAction();
+    Q_INVOKABLE void cancelAction();
+    Q_INVOKABLE void setDataCollectionConsent(bool isOK);
+
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
     bool isUninstall() const { return m_mode == ModeUninstall; }
@@ -90,7 +135,10 @@ public:
     void setIsDeleteAllSettings(bool on);
 
     QString currentLanguage() const { return m_currentLanguage; }
+    // A new language loads its catalogue before currentLanguageChanged is emitted.
     void setCurrentLanguage(const QString &language);
+    QString titleLanguagePage() const;
+    QString nextBtnDisplay() const;
 
     FinalResult finalResult() const { return m_finalResult.load(); }
     // Stores and signals every time, even an unchanged value.
@@ -114,6 +162,10 @@ protected:
     explicit InstallationController(int mode, QObject *parent = nullptr);
 
 private:
+    // Installs the catalogue of the current language, or no translation when it has none.
+    void loadTranslation();
+
+    std::unique_ptr<InstallationState> m_state;
     int m_mode;
     QString m_targetDir;
     QVersionNumber m_version;
@@ -125,5 +177,8 @@ private:
     bool m_isDeleteAllSettings = true;
     std::atomic<FinalResult> m_finalResult{ERR_NONE};
     QString m_currentLanguage;
+    QTranslator m_translator;
     InstallState m_installState = NORMAL;
+    Environment m_environment;
+    InstallationProcess *m_worker = nullptr;
 };
