@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
@@ -50,7 +49,8 @@ bool isWarningRed(QColor color)
     return color.red() > 200 && color.green() < 110 && color.blue() < 110;
 }
 
-// The bounds of the pixels of that kind inside area, and how many there are.
+// The bounds of the pixels of that kind inside area (none for a few stray ones), and how
+// many there are.
 QRect boundsOf(const QImage &image, QRect area, bool (*kind)(QColor), int *count = nullptr)
 {
     area &= image.rect();
@@ -97,6 +97,7 @@ Page pageShown(const QImage &window)
         return Page::Unknown;
     const QRect centre = middle(window).adjusted(window.width() / 3, 0, -window.width() / 3, 0);
     const QRect leftEdge = middle(window).adjusted(0, 0, -(window.width() - 150), 0);
+    // Only the progress page has no step-forward button.
     if (boundsOf(window, buttonBand(window), isAccent).isNull())
         return Page::Progress;
     // The uninstall page's warning sits at the left; the result's sign and headline in the centre.
@@ -437,6 +438,9 @@ void TestUninstallerProcess::failingStepShowsTheFailureForm()
         return !boundsOf(overlay, middle(overlay), isAccent).isNull();
     };
     QTRY_VERIFY_WITH_TIMEOUT(overlayShown(), 5000);
+    // Drawn whole before it is clicked.
+    QTest::qWait(300);
+    overlay = grab();
     saveScreenshot(overlay, QStringLiteral("close-overlay"));
     QCOMPARE(m_uninstaller->state(), QProcess::Running);
     clickAccentButton(overlay, middle(overlay));
