@@ -44,7 +44,9 @@ public:
     QString localAppData() const { return path(QStringLiteral("home/.cache")); }
 
     // Sets up the folders and the environment; the calling test fails when it cannot.
-    void setUp()
+    // With an uninstaller program given, the package carries a copy of it in place of
+    // the fake one.
+    void setUp(const QString &uninstaller = QString())
     {
         QVERIFY(dir.isValid());
         for (const char *folder : {"system", "home/Desktop", "home/.config", "home/.local/share", "home/.cache", "fakes", "bin"})
@@ -69,9 +71,14 @@ public:
         const QString content = path(QStringLiteral("package"));
         writeProgram(QDir(content).filePath(QStringLiteral("PellixDashboard")),
                      "echo \"$*\" >> \"$FAKE_DIR/dashboard.log\"\n"
-                     "if [ -f \"$FAKE_DIR/dashboard-hangs\" ]; then exec sleep 30; fi\n");
+                     "if [ -f \"$FAKE_DIR/dashboard-hangs\" ]; then exec sleep 30; fi\n"
+                     "if [ -f \"$FAKE_DIR/dashboard-slow\" ]; then sleep 2; fi\n");
         writeProgram(QDir(content).filePath(QStringLiteral("Airloom")), "");
-        writeProgram(QDir(content).filePath(QStringLiteral("Uninstaller")), "");
+        const QString packagedUninstaller = QDir(content).filePath(QStringLiteral("Uninstaller"));
+        if (uninstaller.isEmpty())
+            writeProgram(packagedUninstaller, "");
+        else
+            QVERIFY(QFile::copy(uninstaller, packagedUninstaller));
         writeFile(QDir(content).filePath(QStringLiteral("libQt5Core.so.5")), QByteArray(4096, 'q'));
         writeFile(QDir(content).filePath(QStringLiteral("data/defaults/quietmode.xml")), "<profile/>\n");
         QCOMPARE(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-czf"), package(), QStringLiteral("-C"),
