@@ -1,14 +1,10 @@
 #include "dataminingmgr.h"
 
-#include "executablename.h"
+#include "powershellquery.h"
 #include "systeminfoquery.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -81,18 +77,6 @@ void DataMiningMgr::setShowDataCollection(bool show)
 QStringList DataMiningMgr::systemInfoArguments()
 {
     return installerSystemInfoQuery();
-}
-
-QString DataMiningMgr::powerShellProgram()
-{
-    const QString fileName = executableFileName(QStringLiteral("powershell"));
-    if (QCoreApplication::instance()) {
-        const QString besideUs = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-        if (QFileInfo(besideUs).isExecutable())
-            return besideUs;
-    }
-    const QString onPath = QStandardPaths::findExecutable(fileName);
-    return onPath.isEmpty() ? fileName : onPath;
 }
 
 void DataMiningMgr::querySystemInfo(int timeoutMs)

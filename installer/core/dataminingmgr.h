@@ -55,9 +55,6 @@ public:
 
     // The PowerShell command line of the query.
     static QStringList systemInfoArguments();
-    // The PowerShell program: the one beside this program when there is one, else the
-    // one on the search path.
-    static QString powerShellProgram();
 
 signals:
     void dataSharingEnabledChanged();

@@ -4,6 +4,7 @@
 #include "installationprocess.h"
 #include "installerplatform.h"
 #include "uninstallentry.h"
+#include "userfolders.h"
 
 #include <QDir>
 
@@ -28,7 +29,7 @@ void FinishedState::cancelAction()
     if (c->isDeleteAllSettings() && c->isUninstall() && c->finalResult() == InstallationController::ERR_NONE) {
         c->setInstallingProgress(1.0);
         // The dashboard's settings and profiles of every kind.
-        QDir(InstallerPlatform::appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName()).removeRecursively();
+        QDir(appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName()).removeRecursively();
     }
     InstallationProcess::removeCacheFolders();
     exitProgram();

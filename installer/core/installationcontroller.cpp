@@ -7,6 +7,7 @@
 #include "installerplatform.h"
 #include "selectingtargetdirstate.h"
 #include "settingsxmlformat.h"
+#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -64,7 +65,7 @@ InstallationController::InstallationController(int mode, QObject *parent)
     // The language the dashboard's settings name, if any.
     const QSettings::Format xml = SettingsXmlFormat::format();
     QSettings::setPath(xml, QSettings::UserScope,
-                       InstallerPlatform::appDataFolder() + QStringLiteral("/Vorlant/") + appName() + QStringLiteral("/config"));
+                       appDataFolder() + QStringLiteral("/Vorlant/") + appName() + QStringLiteral("/config"));
     const QSettings settings(xml, QSettings::UserScope, QStringLiteral("Vorlant"), dashboardProgramName());
     m_currentLanguage = settings.value(QStringLiteral("Language/Current"), m_currentLanguage).toString();
     loadTranslation();

@@ -12,6 +12,7 @@
 #include "qtservicecontroller.h"
 #include "selfdelete.h"
 #include "systemregistry.h"
+#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -403,7 +404,7 @@ int InstallationProcess::removeLiteEdition()
     removeStartMenuShortcut(m_parameters.targetDir);
     removeFileForced(desktopShortcut(Controller::liteDisplayName()));
     FolderRemoval::removeRecursively(
-        QDir(InstallerPlatform::appDataFolder()).filePath(QStringLiteral("Vorlant/") + Controller::liteDisplayName()));
+        QDir(appDataFolder()).filePath(QStringLiteral("Vorlant/") + Controller::liteDisplayName()));
     removeCacheFolders();
     registry.removeKey(liteKey);
     registry.removeValue(SystemRegistry::runKey(), Controller::liteDisplayName());
@@ -422,7 +423,7 @@ void InstallationProcess::removeCacheFolders()
     else
         names << Controller::dashboardProgramName() << Controller::installerProgramName();
     names << Controller::uninstallerProgramName();
-    const QDir cache(InstallerPlatform::localAppDataFolder());
+    const QDir cache(localAppDataFolder());
     for (const QString &name : qAsConst(names)) {
         const FolderRemoval::Outcome outcome = FolderRemoval::removeRecursively(cache.filePath(name));
         if (!outcome.succeeded())

@@ -96,26 +96,6 @@ QString unitFolder()
     return underRoot(QStringLiteral("etc/systemd/system"));
 }
 
-QString appDataFolder()
-{
-    QString base = qEnvironmentVariable("AppData");
-    if (base.isEmpty())
-        base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty())
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    return base;
-}
-
-QString localAppDataFolder()
-{
-    QString base = qEnvironmentVariable("LocalAppData");
-    if (base.isEmpty())
-        base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty())
-        base = QDir::home().filePath(QStringLiteral(".cache"));
-    return base;
-}
-
 CommandResult runCommand(const QString &program, const QStringList &arguments, int timeoutMs,
                          const QString &workingDirectory)
 {

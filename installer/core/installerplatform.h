@@ -30,9 +30,6 @@ QString polkitActionFile();
 void reloadDeviceRules(int timeoutMs);
 // The folder of the systemd unit files.
 QString unitFolder();
-// The per-user data folder (%AppData%) and cache folder (%LocalAppData%).
-QString appDataFolder();
-QString localAppDataFolder();
 
 struct CommandResult
 {

@@ -1,6 +1,7 @@
 #include "crashdatabase.h"
 
 #include "reportfiles.h"
+#include "userfolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,12 +61,7 @@ CrashDatabase::CrashDatabase(const QString &path)
 
 QString CrashDatabase::defaultPath()
 {
-    QString base = qEnvironmentVariable("LocalAppData");
-    if (base.isEmpty())
-        base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return QDir::cleanPath(base + QStringLiteral("/Vorlant/CrashData/reports"));
+    return QDir::cleanPath(localAppDataFolder() + QStringLiteral("/Vorlant/CrashData/reports"));
 }
 
 bool CrashDatabase::isReportId(const QString &text)

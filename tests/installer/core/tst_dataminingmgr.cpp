@@ -3,6 +3,7 @@
 
 #include "dataminingmgr.h"
 #include "mparticleclient.h"
+#include "powershellquery.h"
 #include "testfiles.h"
 
 #include <QDateTime>
@@ -168,11 +169,11 @@ void TestDataMiningMgr::systemInfoFromTheStandIn()
     writeFile(tree.filePath("proc/sys/kernel/osrelease"), "6.1.0-18-amd64\n");
     qputenv("PELLIX_POWERSHELL_ROOT", QFile::encodeName(tree.path()));
     qputenv("PATH", QByteArray(POWERSHELL_STANDIN_DIR) + ':' + qgetenv("PATH"));
-    QCOMPARE(DataMiningMgr::powerShellProgram(), QStringLiteral(POWERSHELL_STANDIN_DIR "/powershell"));
+    QCOMPARE(powerShellProgram(), QStringLiteral(POWERSHELL_STANDIN_DIR "/powershell"));
 
     // The stand-in keeps the Windows line ends the positions are read by.
     QProcess powershell;
-    powershell.start(DataMiningMgr::powerShellProgram(), DataMiningMgr::systemInfoArguments());
+    powershell.start(powerShellProgram(), DataMiningMgr::systemInfoArguments());
     QVERIFY(powershell.waitForFinished(10000));
     QCOMPARE(powershell.exitCode(), 0);
     QVERIFY(powershell.readAllStandardOutput().startsWith("\r\nHost Name:                 pellix-test\r\nOS Name:"));
