@@ -37,6 +37,19 @@ void writeFile(const QString &path, const QByteArray &contents)
 
 } // namespace
 
+// Qt 5.15's JSON parser loses a container when a document repeats a key (corpus file
+// leak-repeated-keys); the leak is Qt's, not the reader's. Its suppression needs whole
+// stacks: Qt is built without frame pointers, so the fast unwinder stops inside it.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QJsonDocument::fromJson\n";
+}
+
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::init(argc, argv);

@@ -69,6 +69,8 @@ private slots:
     void recoveryFinishesWhatWritersLeft();
     void lockedReportIsBusyForEveryoneElse();
     void completionMovesTheReportOnce();
+    void creationTimesThatAreNoTimeReadAsZero_data();
+    void creationTimesThatAreNoTimeReadAsZero();
     void textsThatAreNotReportIdsAreRefused_data();
     void textsThatAreNotReportIdsAreRefused();
 };
@@ -236,6 +238,39 @@ void TestCrashDatabase::completionMovesTheReportOnce()
     QCOMPARE(mode(f.file(QStringLiteral("completed/%1.meta").arg(id))), 0600);
     QCOMPARE(report.remove(), CrashDbStatus::NoError);
     QVERIFY(QDir(f.file(QStringLiteral("completed"))).entryList(QDir::Files).isEmpty());
+}
+
+// A damaged .meta may carry any JSON value as the time; the report stays readable.
+void TestCrashDatabase::creationTimesThatAreNoTimeReadAsZero_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qint64>("creationTime");
+    QTest::newRow("a time") << QByteArray("1781594202") << qint64(1781594202);
+    QTest::newRow("before 1970") << QByteArray("-86400") << qint64(-86400);
+    QTest::newRow("fraction") << QByteArray("1781594202.75") << qint64(1781594202);
+    QTest::newRow("2^53") << QByteArray("9007199254740992") << qint64(9007199254740992);
+    QTest::newRow("beyond 64 bits") << QByteArray("1e300") << qint64(0);
+    QTest::newRow("far before 1970") << QByteArray("-1e19") << qint64(0);
+    QTest::newRow("milliseconds would overflow") << QByteArray("9.3e15") << qint64(0);
+    QTest::newRow("text") << QByteArray("\"yesterday\"") << qint64(0);
+}
+
+void TestCrashDatabase::creationTimesThatAreNoTimeReadAsZero()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(qint64, creationTime);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = database.commitReport(f.dump(), kAnnotations);
+    const QString meta = f.file(QStringLiteral("pending/%1.meta").arg(id));
+    const QByteArray document = readFile(meta);
+    const int start = document.indexOf("\"creationTime\": ") + int(qstrlen("\"creationTime\": "));
+    writeFile(meta, document.left(start) + value + document.mid(document.indexOf(',', start)));
+
+    const CrashReport report = database.lockReport(id);
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.creationTime(), creationTime);
+    QCOMPARE(report.annotations(), kAnnotations);
 }
 
 void TestCrashDatabase::textsThatAreNotReportIdsAreRefused_data()
