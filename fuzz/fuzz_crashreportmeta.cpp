@@ -1,6 +1,6 @@
 // A crash report's .meta document and its annotations as the uploader takes them: the
 // input is a pending report's .meta, locked and read by CrashDatabase, its annotations
-// handed to Relaypost's settings. What readMeta accepts must be written back by
+// turned into the files to send with it and handed to Relaypost's settings. What readMeta accepts must be written back by
 // metaDocument and read again to the same fields.
 
 #include "crashdatabase.h"
@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const CrashReport report = database.lockReport(kReportId);
     if (report.isLocked()) {
+        report.supplementalPaths();
         RelaypostSettings settings;
         settings.reportId = kReportId;
         if (takesSettingsFromAnnotations(settings))

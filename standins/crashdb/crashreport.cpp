@@ -112,6 +112,15 @@ QString CrashReport::attachmentsFolder() const
     return ReportFiles::attachmentsFolder(m_databasePath, m_id);
 }
 
+QStringList CrashReport::supplementalPaths() const
+{
+    const int count = m_annotations.value(QStringLiteral("supplementalPathCount")).toInt();
+    QStringList paths;
+    for (int index = 0; index < count; ++index)
+        paths.append(m_annotations.value(QStringLiteral("supplementalPath-") + QString::number(index)));
+    return paths;
+}
+
 CrashDbStatus CrashReport::markCompleted(bool uploaded, int reason)
 {
     if (!isLocked())
