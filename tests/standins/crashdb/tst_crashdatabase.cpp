@@ -69,6 +69,8 @@ private slots:
     void recoveryFinishesWhatWritersLeft();
     void lockedReportIsBusyForEveryoneElse();
     void completionMovesTheReportOnce();
+    void supplementalPathsFollowTheirCount_data();
+    void supplementalPathsFollowTheirCount();
     void creationTimesThatAreNoTimeReadAsZero_data();
     void creationTimesThatAreNoTimeReadAsZero();
     void textsThatAreNotReportIdsAreRefused_data();
@@ -238,6 +240,38 @@ void TestCrashDatabase::completionMovesTheReportOnce()
     QCOMPARE(mode(f.file(QStringLiteral("completed/%1.meta").arg(id))), 0600);
     QCOMPARE(report.remove(), CrashDbStatus::NoError);
     QVERIFY(QDir(f.file(QStringLiteral("completed"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestCrashDatabase::supplementalPathsFollowTheirCount_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("paths");
+    const QStringList both{QStringLiteral("/var/log/a.log"), QStringLiteral("/tmp/b b")};
+    QTest::newRow("both") << QStringLiteral("2") << both;
+    QTest::newRow("first only") << QStringLiteral("1") << QStringList{both.first()};
+    QTest::newRow("none") << QStringLiteral("0") << QStringList();
+    QTest::newRow("a missing one is empty") << QStringLiteral("3") << both + QStringList{QString()};
+    // Damaged counts: never more entries than the report has annotations.
+    QTest::newRow("two billion") << QStringLiteral("2000000000") << both + QStringList{QString(), QString()};
+    QTest::newRow("negative") << QStringLiteral("-5") << QStringList();
+    QTest::newRow("no number") << QStringLiteral("two") << QStringList();
+}
+
+void TestCrashDatabase::supplementalPathsFollowTheirCount()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, paths);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const CrashReport::Annotations annotations{
+        {QStringLiteral("version"), QStringLiteral("3.3.16")},
+        {QStringLiteral("supplementalPathCount"), count},
+        {QStringLiteral("supplementalPath-0"), QStringLiteral("/var/log/a.log")},
+        {QStringLiteral("supplementalPath-1"), QStringLiteral("/tmp/b b")},
+    };
+    const CrashReport report = database.lockReport(database.commitReport(f.dump(), annotations));
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.supplementalPaths(), paths);
 }
 
 // A damaged .meta may carry any JSON value as the time; the report stays readable.
