@@ -3,6 +3,7 @@
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,11 +39,6 @@ bool hasReplies()
 } // namespace FakeHid
 
 extern "C" {
-
-int hid_init(void)
-{
-    return 0;
-}
 
 int hid_exit(void)
 {
@@ -109,11 +105,6 @@ int hid_read_timeout(hid_device *, unsigned char *data, size_t length, int)
     g_data += count;
     g_size -= count;
     return static_cast<int>(count);
-}
-
-int hid_read(hid_device *device, unsigned char *data, size_t length)
-{
-    return hid_read_timeout(device, data, length, -1);
 }
 
 } // extern "C"
