@@ -49,7 +49,7 @@ bool takesSettingsFromAnnotations(const RelaypostSettings &settings)
     return settings.applicationName.isEmpty() && !settings.reportId.isEmpty();
 }
 
-void applyAnnotations(RelaypostSettings &settings, const UploadHelper::Annotations &annotations)
+void applyAnnotations(RelaypostSettings &settings, const CrashReport::Annotations &annotations)
 {
     settings.applicationName = annotations.value(QStringLiteral("applicationName"));
     settings.serverURL = annotations.value(QStringLiteral("serverUrl"));

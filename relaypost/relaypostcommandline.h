@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uploadhelper.h"
+#include "crashreport.h"
 
 #include <QMap>
 #include <QString>
@@ -31,4 +31,4 @@ RelaypostSettings settingsFromOptions(const QMap<QString, QString> &options);
 // application name), and that replacement: a missing annotation empties its setting,
 // and the key "errorMessage" switches error messages on whatever its value.
 bool takesSettingsFromAnnotations(const RelaypostSettings &settings);
-void applyAnnotations(RelaypostSettings &settings, const UploadHelper::Annotations &annotations);
+void applyAnnotations(RelaypostSettings &settings, const CrashReport::Annotations &annotations);

@@ -15,21 +15,10 @@ namespace {
 
 // The reason value recorded with a report completed by a successful upload.
 constexpr int kUploadedReason = 7;
-const QString kSupplementalCountKey = QStringLiteral("supplementalPathCount");
-const QString kSupplementalPathKey = QStringLiteral("supplementalPath-");
 
 int statusValue(CrashDbStatus status)
 {
     return static_cast<int>(status);
-}
-
-QStringList supplementalPaths(const CrashReport::Annotations &annotations)
-{
-    const int count = annotations.value(kSupplementalCountKey).toInt();
-    QStringList paths;
-    for (int index = 0; index < count; ++index)
-        paths.append(annotations.value(kSupplementalPathKey + QString::number(index)));
-    return paths;
 }
 
 qint64 regularFileSize(const QString &path)
@@ -75,7 +64,7 @@ quint64 UploadHelper::archiveBytes(const QString &reportId) const
 quint64 UploadHelper::package(const CrashReport &report)
 {
     if (!makeArchiveFolder(m_archiveFolder)
-        || !packageReport(m_archiveFolder, report.dumpPath(), report.id(), supplementalPaths(report.annotations()))) {
+        || !packageReport(m_archiveFolder, report.dumpPath(), report.id(), report.supplementalPaths())) {
         m_logger->write("Packing the archives of report " + report.id().toUtf8() + " failed");
         return 0;
     }

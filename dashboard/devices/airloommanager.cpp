@@ -68,20 +68,26 @@ AirloomManager::~AirloomManager() = default;
 
 void AirloomManager::onReadyRead()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        if (datagram.data().size() == kDatagramSize)
-            store(datagram.data());
-    }
+    while (m_socket->hasPendingDatagrams())
+        store(m_socket->receiveDatagram().data());
+}
+
+bool AirloomManager::decode(const QByteArray &datagram, Readings *readings)
+{
+    if (datagram.size() != kDatagramSize)
+        return false;
+    readings->cpuTemperature = reading(fieldAt(datagram, kCpuTemperatureField), kUnknownTemperature);
+    readings->gpuTemperature = reading(fieldAt(datagram, kGpuTemperatureField), kUnknownTemperature);
+    for (int fan = 0; fan < 3; ++fan)
+        readings->gpuFanSpeed[fan] = reading(fieldAt(datagram, kGpuFan1Field + fan), kUnknownFanSpeed);
+    return true;
 }
 
 void AirloomManager::store(const QByteArray &datagram)
 {
     Readings readings;
-    readings.cpuTemperature = reading(fieldAt(datagram, kCpuTemperatureField), kUnknownTemperature);
-    readings.gpuTemperature = reading(fieldAt(datagram, kGpuTemperatureField), kUnknownTemperature);
-    for (int fan = 0; fan < 3; ++fan)
-        readings.gpuFanSpeed[fan] = reading(fieldAt(datagram, kGpuFan1Field + fan), kUnknownFanSpeed);
+    if (!decode(datagram, &readings))
+        return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_readings = readings;

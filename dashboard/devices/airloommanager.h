@@ -50,14 +50,20 @@ public:
     int boundPort() const { return m_boundPort; }
     LoggingModel *log() const { return m_log.get(); }
 
-private:
-    void onReadyRead();
-    void store(const QByteArray &datagram);
     struct Readings {
         float cpuTemperature = 0;
         float gpuTemperature = 0;
         float gpuFanSpeed[3] = {-1.0F, -1.0F, -1.0F};
     };
+    // The readings of a datagram; false, and readings untouched, unless it is exactly
+    // kDatagramSize bytes. A field that carries no reading (NaN, an infinity, a value
+    // beyond the range of a 32-bit integer) gets the service's mark for an unknown
+    // value, so every reading converts to int.
+    static bool decode(const QByteArray &datagram, Readings *readings);
+
+private:
+    void onReadyRead();
+    void store(const QByteArray &datagram);
     // The readings, and whether they are fresh; stale ones are reset in the same step,
     // unless the service reported the fans as unknown and unknownFansStayUnreset.
     bool takeReadings(Readings &readings, bool unknownFansStayUnreset);

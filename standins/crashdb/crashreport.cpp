@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -110,6 +111,18 @@ QString CrashReport::metaPath() const
 QString CrashReport::attachmentsFolder() const
 {
     return ReportFiles::attachmentsFolder(m_databasePath, m_id);
+}
+
+QStringList CrashReport::supplementalPaths() const
+{
+    // Every path is an annotation of its own: a count beyond the annotations comes from a
+    // damaged file and must not make a list of billions of empty paths.
+    const int count = std::min(m_annotations.value(QStringLiteral("supplementalPathCount")).toInt(),
+                               int(m_annotations.size()));
+    QStringList paths;
+    for (int index = 0; index < count; ++index)
+        paths.append(m_annotations.value(QStringLiteral("supplementalPath-") + QString::number(index)));
+    return paths;
 }
 
 CrashDbStatus CrashReport::markCompleted(bool uploaded, int reason)

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class CrashDatabase;
 
@@ -38,6 +39,9 @@ public:
     // The folder for files that go with the report; it may be empty or missing.
     QString attachmentsFolder() const;
     const Annotations &annotations() const { return m_annotations; }
+    // The files and folders that go with the report, as the annotations
+    // "supplementalPathCount" and "supplementalPath-<n>" list them (PROTOCOL.md).
+    QStringList supplementalPaths() const;
     // For a completed report: whether the server has it, and the uploader's reason value.
     bool uploaded() const { return m_uploaded; }
     int completionReason() const { return m_completionReason; }

@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cmath>
 #include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +24,18 @@ constexpr int kLockAttempts = 8;
 
 const QString kStatePending = QStringLiteral("pending");
 const QString kStateCompleted = QStringLiteral("completed");
+
+// Seconds since 1970 as a .meta carries them: a whole number JSON holds exactly, at most
+// 2^53 either way, which in milliseconds still fits 64 bits. Anything else (a huge or
+// non-numeric value of a damaged file) is no time and reads as 0, like a missing one.
+qint64 secondsValue(const QJsonValue &value)
+{
+    constexpr double kLimit = 9007199254740992.0;   // 2^53
+    const double seconds = value.toDouble();
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit)
+        return 0;
+    return qint64(seconds);
+}
 
 QString lockFile(const QString &database, const QString &id)
 {
@@ -113,14 +126,14 @@ bool readMeta(const QString &path, const QString &id, Meta *meta)
         || object.value(QStringLiteral("id")).toString() != id || (state != kStatePending && state != kStateCompleted))
         return false;
     meta->state = state == kStatePending ? CrashReport::State::Pending : CrashReport::State::Completed;
-    meta->creationTime = qint64(object.value(QStringLiteral("creationTime")).toDouble());
+    meta->creationTime = secondsValue(object.value(QStringLiteral("creationTime")));
     meta->annotations.clear();
     const QJsonObject annotations = object.value(QStringLiteral("annotations")).toObject();
     for (auto it = annotations.begin(); it != annotations.end(); ++it)
         meta->annotations.insert(it.key(), it.value().toString());
     meta->uploaded = object.value(QStringLiteral("uploaded")).toBool();
     meta->completionReason = object.value(QStringLiteral("completionReason")).toInt();
-    meta->completionTime = qint64(object.value(QStringLiteral("completionTime")).toDouble());
+    meta->completionTime = secondsValue(object.value(QStringLiteral("completionTime")));
     meta->recovered = object.value(QStringLiteral("recovered")).toBool();
     return true;
 }

@@ -69,6 +69,10 @@ private slots:
     void recoveryFinishesWhatWritersLeft();
     void lockedReportIsBusyForEveryoneElse();
     void completionMovesTheReportOnce();
+    void supplementalPathsFollowTheirCount_data();
+    void supplementalPathsFollowTheirCount();
+    void creationTimesThatAreNoTimeReadAsZero_data();
+    void creationTimesThatAreNoTimeReadAsZero();
     void textsThatAreNotReportIdsAreRefused_data();
     void textsThatAreNotReportIdsAreRefused();
 };
@@ -236,6 +240,71 @@ void TestCrashDatabase::completionMovesTheReportOnce()
     QCOMPARE(mode(f.file(QStringLiteral("completed/%1.meta").arg(id))), 0600);
     QCOMPARE(report.remove(), CrashDbStatus::NoError);
     QVERIFY(QDir(f.file(QStringLiteral("completed"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestCrashDatabase::supplementalPathsFollowTheirCount_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("paths");
+    const QStringList both{QStringLiteral("/var/log/a.log"), QStringLiteral("/tmp/b b")};
+    QTest::newRow("both") << QStringLiteral("2") << both;
+    QTest::newRow("first only") << QStringLiteral("1") << QStringList{both.first()};
+    QTest::newRow("none") << QStringLiteral("0") << QStringList();
+    QTest::newRow("a missing one is empty") << QStringLiteral("3") << both + QStringList{QString()};
+    // Damaged counts: never more entries than the report has annotations.
+    QTest::newRow("two billion") << QStringLiteral("2000000000") << both + QStringList{QString(), QString()};
+    QTest::newRow("negative") << QStringLiteral("-5") << QStringList();
+    QTest::newRow("no number") << QStringLiteral("two") << QStringList();
+}
+
+void TestCrashDatabase::supplementalPathsFollowTheirCount()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, paths);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const CrashReport::Annotations annotations{
+        {QStringLiteral("version"), QStringLiteral("3.3.16")},
+        {QStringLiteral("supplementalPathCount"), count},
+        {QStringLiteral("supplementalPath-0"), QStringLiteral("/var/log/a.log")},
+        {QStringLiteral("supplementalPath-1"), QStringLiteral("/tmp/b b")},
+    };
+    const CrashReport report = database.lockReport(database.commitReport(f.dump(), annotations));
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.supplementalPaths(), paths);
+}
+
+// A damaged .meta may carry any JSON value as the time; the report stays readable.
+void TestCrashDatabase::creationTimesThatAreNoTimeReadAsZero_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qint64>("creationTime");
+    QTest::newRow("a time") << QByteArray("1781594202") << qint64(1781594202);
+    QTest::newRow("before 1970") << QByteArray("-86400") << qint64(-86400);
+    QTest::newRow("fraction") << QByteArray("1781594202.75") << qint64(1781594202);
+    QTest::newRow("2^53") << QByteArray("9007199254740992") << qint64(9007199254740992);
+    QTest::newRow("beyond 64 bits") << QByteArray("1e300") << qint64(0);
+    QTest::newRow("far before 1970") << QByteArray("-1e19") << qint64(0);
+    QTest::newRow("milliseconds would overflow") << QByteArray("9.3e15") << qint64(0);
+    QTest::newRow("text") << QByteArray("\"yesterday\"") << qint64(0);
+}
+
+void TestCrashDatabase::creationTimesThatAreNoTimeReadAsZero()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(qint64, creationTime);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = database.commitReport(f.dump(), kAnnotations);
+    const QString meta = f.file(QStringLiteral("pending/%1.meta").arg(id));
+    const QByteArray document = readFile(meta);
+    const int start = document.indexOf("\"creationTime\": ") + int(qstrlen("\"creationTime\": "));
+    writeFile(meta, document.left(start) + value + document.mid(document.indexOf(',', start)));
+
+    const CrashReport report = database.lockReport(id);
+    QVERIFY(report.isLocked());
+    QCOMPARE(report.creationTime(), creationTime);
+    QCOMPARE(report.annotations(), kAnnotations);
 }
 
 void TestCrashDatabase::textsThatAreNotReportIdsAreRefused_data()
