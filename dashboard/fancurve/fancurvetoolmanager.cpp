@@ -1,6 +1,7 @@
 #include "fancurvetoolmanager.h"
 
 #include "appsettings.h"
+#include "atomicfile.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
 #include "fancollections.h"
@@ -224,17 +225,26 @@ void FanCurveToolManager::setupDataDirectory()
 {
     QDir().mkpath(defaultsDirectory());
     const QString installed = installedPresetDirectory();
+    // Each preset is replaced whole: a start cut short leaves the old one or the new one.
     for (const QString &preset : {kQuietPreset, kBalancedPreset}) {
-        QFile::remove(defaultsDirectory() + preset);
-        QFile::copy(installed + preset, defaultsDirectory() + preset);
+        QFile source(installed + preset);
+        if (!source.open(QIODevice::ReadOnly) || !writeFileAtomically(defaultsDirectory() + preset, source.readAll()))
+            QFile::remove(defaultsDirectory() + preset);
     }
 
-    // Seeded once, so that the user's edits survive restarts and reinstallations.
-    if (!QFileInfo(advancesDirectory()).isDir()) {
-        QDir().mkpath(advancesDirectory());
+    // Seeded once, so that the user's edits survive restarts and reinstallations. The
+    // seeds are gathered aside and the folder appears with all of them, so a start cut
+    // short seeds again next time instead of leaving some out for good.
+    const QString advances = advancesDirectory();
+    if (!QFileInfo(advances).isDir()) {
+        QDir gathering(m_dataDirectory + QStringLiteral("/data/advances.new"));
+        gathering.removeRecursively();
+        QDir().mkpath(gathering.path());
         const QDir seeds(m_applicationDirectory + QStringLiteral("/data/advances/"));
         for (const QString &name : seeds.entryList(QDir::Files))
-            QFile::copy(seeds.filePath(name), advancesDirectory() + name);
+            QFile::copy(seeds.filePath(name), gathering.filePath(name));
+        if (!QDir().rename(gathering.path(), QDir::cleanPath(advances)))
+            QDir().mkpath(advances);
     }
     loadProfileList();
 }

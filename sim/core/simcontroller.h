@@ -74,6 +74,9 @@ public:
     QJsonObject state() const;
     virtual std::string firmwareText() const { return std::string(); }
     virtual bool setFirmware(const std::string &version);
+    // The machine slept and woke up: the controller lost its power meanwhile and
+    // forgets what it held only until then.
+    virtual void powerCycled() {}
 
 protected:
     // The reports answering a command; none means the controller stays silent.

@@ -16,6 +16,8 @@ public:
 
     std::string firmwareText() const override { return m_firmware; }
     bool setFirmware(const std::string &version) override;
+    // A warning pattern shows only while the controller keeps its power.
+    void powerCycled() override { m_warning = 0; }
 
 protected:
     std::vector<SimBytes> respond(const SimBytes &command) override;

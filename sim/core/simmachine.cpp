@@ -85,6 +85,8 @@ const char *const kControlHelp =
     "firmware DEV VERSION       firmware version of the lighting or Velmora controller\n"
     "gpu none | gpu NAME...     the graphics card the sensor SDK sees\n"
     "advance SECONDS            run the thermal model forward\n"
+    "sleep | wake               the machine sleeps: its controllers leave the bus and both\n"
+    "                           sides idle; on waking they come back without a warning pattern\n"
     "DEV: cpu-cooler, gpu-cooler, lighting, velmora or a product id such as 0D27\n";
 
 } // namespace
@@ -343,7 +345,8 @@ void SimMachine::step(double seconds)
             fanShare /= fans;
         const double conductance = kBaseConductance + kFanConductance * fanShare
                                    + kPumpConductance * side.pump / kFullPumpRpm;
-        const double heat = kIdleWatts[s] + side.load * (kFullWatts[s] - kIdleWatts[s]);
+        const double load = m_asleep ? 0.0 : side.load;
+        const double heat = kIdleWatts[s] + load * (kFullWatts[s] - kIdleWatts[s]);
         side.temperature += (heat - conductance * (side.temperature - kAmbient)) / kHeatCapacity * seconds;
     }
 }
@@ -363,6 +366,7 @@ QJsonObject SimMachine::state() const
     QJsonObject object;
     object.insert(QStringLiteral("machine"), QString::fromStdString(kindName(m_kind)));
     object.insert(QStringLiteral("clock"), std::round(m_clock * 10) / 10);
+    object.insert(QStringLiteral("asleep"), m_asleep);
     static const char *const sideNames[2] = {"cpu", "gpu"};
     for (int s = 0; s < 2; ++s) {
         QJsonObject side;
@@ -483,6 +487,30 @@ std::string SimMachine::control(const std::string &line)
         return "ok";
     }
 
+    if (verb == "sleep" || verb == "wake") {
+        if (words.size() != 1)
+            return "error: usage: sleep | wake";
+        const bool sleep = verb == "sleep";
+        if (sleep == m_asleep)
+            return sleep ? "error: the machine is asleep already" : "error: the machine is awake";
+        m_asleep = sleep;
+        if (sleep) {
+            m_sleepingControllers.clear();
+            for (const auto &controller : m_controllers) {
+                if (controller->plugged)
+                    m_sleepingControllers.push_back(controller.get());
+                controller->plugged = false;
+            }
+        } else {
+            for (SimController *controller : m_sleepingControllers) {
+                controller->powerCycled();
+                controller->plugged = true;
+            }
+            m_sleepingControllers.clear();
+        }
+        return "ok";
+    }
+
     // The rest name a controller.
     static const std::vector<std::string> deviceVerbs = {"unplug", "replug", "stall", "slow", "fault", "firmware"};
     if (std::find(deviceVerbs.begin(), deviceVerbs.end(), verb) == deviceVerbs.end())
@@ -496,6 +524,8 @@ std::string SimMachine::control(const std::string &line)
     if (verb == "unplug" || verb == "replug") {
         if (words.size() != 2)
             return "error: usage: " + verb + " DEV";
+        if (m_asleep)
+            return "error: the machine is asleep; wake it first";
         target->plugged = verb == "replug";
         return "ok";
     }

@@ -77,6 +77,8 @@ public:
     double load(int side) const { return m_sides[side].load; }
     void setLoad(int side, double fraction);
     void pinTemperature(int side, std::optional<double> temperature);
+    // While the machine sleeps its controllers are off the bus and both sides idle.
+    bool asleep() const { return m_asleep; }
     double pumpRpm(int side) const { return m_sides[side].pump; }
     std::vector<double> fanRpms(FanOwner owner) const;
     // The speed of the Velmora controller's fan index, -1 when this machine has none there.
@@ -117,4 +119,7 @@ private:
     Side m_sides[2];
     Gpu m_gpu;
     double m_clock = 0;
+    bool m_asleep = false;
+    // The controllers that were plugged in when the machine went to sleep come back when it wakes.
+    std::vector<SimController *> m_sleepingControllers;
 };

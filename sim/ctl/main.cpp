@@ -69,9 +69,10 @@ QString describeController(const QString &name, const QJsonObject &c)
 
 QString render(const QJsonObject &state)
 {
-    QString text = QStringLiteral("Pellix virtual machine: %1   simulated time %2 s\n")
+    QString text = QStringLiteral("Pellix virtual machine: %1   simulated time %2 s%3\n")
                        .arg(state.value(QStringLiteral("machine")).toString())
-                       .arg(state.value(QStringLiteral("clock")).toDouble(), 0, 'f', 1);
+                       .arg(state.value(QStringLiteral("clock")).toDouble(), 0, 'f', 1)
+                       .arg(state.value(QStringLiteral("asleep")).toBool() ? QStringLiteral("   ASLEEP") : QString());
     for (const char *side : {"cpu", "gpu"}) {
         const QJsonObject s = state.value(QLatin1String(side)).toObject();
         text += QStringLiteral("%1  %2 °C%3  load %4 %  pump %5 rpm\n")

@@ -6,6 +6,8 @@
 #include "simmachine.h"
 #include "simvelmora.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <set>
@@ -85,6 +87,7 @@ private slots:
     void controlLanguage_data();
     void controlLanguage();
     void faultsShapeTheReports();
+    void sleepTakesTheControllersOffTheBus();
 };
 
 void tst_SimMachine::controllersPerMachine_data()
@@ -364,9 +367,12 @@ void tst_SimMachine::controlLanguage_data()
     QTest::newRow("gpu name") << "gpu NVIDIA GeForce RTX 5090" << "ok";
     QTest::newRow("gpu none") << "gpu none" << "ok";
     QTest::newRow("advance too far") << "advance 99999" << "error:";
+    QTest::newRow("sleep") << "sleep" << "ok";
+    QTest::newRow("sleep with an argument") << "sleep 10" << "error:";
+    QTest::newRow("wake while awake") << "wake" << "error:";
     QTest::newRow("unknown") << "explode" << "error:";
     QTest::newRow("empty") << "   " << "error:";
-    QTest::newRow("state") << "state" << "{\"clock\"";
+    QTest::newRow("state") << "state" << "{\"asleep\"";
     QTest::newRow("help") << "help" << "state";
 }
 
@@ -415,6 +421,41 @@ void tst_SimMachine::faultsShapeTheReports()
     QCOMPARE(machine.control("fault cpu-cooler none"), std::string("ok"));
     QVERIFY(cooler->write(1, status).reports.empty());
     QCOMPARE(cooler->write(0, status).reports.size(), size_t(1));
+}
+
+// Sleep is a power cut for the controllers: they leave the bus, the sides cool down, and
+// on waking the ones that were there come back having lost the warning pattern only.
+void tst_SimMachine::sleepTakesTheControllersOffTheBus()
+{
+    SimMachine machine(SimMachine::Kind::Quenby);
+    SimLighting *lighting = machine.lighting();
+    QVERIFY(!ask(lighting, command({0x01, 0x83, 0x00, 0x00, 0x00, 0x13, 0x00, 0x04, 0x80, 0x03, 0x11, 0x22, 0x33})).empty());
+    QVERIFY(!ask(lighting, command({0x01, 0x8f, 0x00, 0x00, 0x00, 0x02, 0x02, 0x03})).empty());
+    QCOMPARE(machine.control("unplug gpu-cooler"), std::string("ok"));
+    QCOMPARE(machine.control("load 100"), std::string("ok"));
+
+    QCOMPARE(machine.control("sleep"), std::string("ok"));
+    QVERIFY(machine.asleep());
+    QVERIFY(machine.enumerate(0, 0).empty());
+    QVERIFY(machine.control("sleep").rfind("error:", 0) == 0);
+    QVERIFY(machine.control("replug gpu-cooler").rfind("error:", 0) == 0);
+    QCOMPARE(machine.control("advance 120"), std::string("ok"));
+    QVERIFY(machine.temperature(SimMachine::kCpu) < 60);
+    QVERIFY(machine.temperature(SimMachine::kGpu) < 60);
+    QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(machine.control("state"))).object()
+                 .value(QStringLiteral("asleep")).toBool(), true);
+
+    QCOMPARE(machine.control("wake"), std::string("ok"));
+    QVERIFY(!machine.asleep());
+    QVERIFY(machine.cpuCooler()->plugged);
+    QVERIFY(lighting->plugged);
+    QVERIFY2(!machine.gpuCooler()->plugged, "a controller unplugged before the sleep came back");
+    QCOMPARE(lighting->warning(), 0);
+    QCOMPARE(lighting->effect(), 4);
+    QCOMPARE(lighting->brightness(), 0x80);
+    // The load stays what it was: the sides heat again.
+    QCOMPARE(machine.control("advance 120"), std::string("ok"));
+    QVERIFY(machine.temperature(SimMachine::kCpu) > 100);
 }
 
 QTEST_GUILESS_MAIN(tst_SimMachine)

@@ -116,6 +116,7 @@ private slots:
     void cleanup();
 
     void setupRefreshesPresetsAndSeedsProfilesOnce();
+    void seedingCutShortIsDoneAgainInFull();
     void installedPresetsBesideTheProgramFolderWin();
     void emptyProfileFolderMeansNoProfile();
     void toolStateAtStart_data();
@@ -276,6 +277,17 @@ void TestFanCurveToolManager::setupRefreshesPresetsAndSeedsProfilesOnce()
     QCOMPARE(readAll(profilePath("Custom.xml")), kNightProfile);
     QVERIFY(!QFile::exists(profilePath("Another.xml")));
     QCOMPARE(tool->profiles(), (QStringList{"alpha.XML", "Custom.xml", "night.xml"}));
+}
+
+// A start killed while it seeded leaves its gathering folder, never a profile folder
+// that lacks seeds: the next start seeds them all.
+void TestFanCurveToolManager::seedingCutShortIsDoneAgainInFull()
+{
+    QVERIFY(writeAll(m_dataDir + "/data/advances.new/Custom.xml", "<FanCurve>"));
+    auto tool = makeTool();
+    QCOMPARE(tool->profiles(), (QStringList{"Custom.xml", "night.xml"}));
+    QCOMPARE(readAll(profilePath("Custom.xml")), readAll(kShipped + "/advances/Custom.xml"));
+    QVERIFY(!QFileInfo::exists(m_dataDir + "/data/advances.new"));
 }
 
 void TestFanCurveToolManager::installedPresetsBesideTheProgramFolderWin()
