@@ -338,10 +338,10 @@ void CRelaypostDlg::reject()
     switch (m_state) {
     case State::Asking: {
         const int status = discard();
-        if (status != UploadHelper::NoError && m_settings.enableErrorMessages) {
+        // The dialog goes in any case: a report that cannot be discarded now would keep it
+        // open for good. With error messages on, the user learns why first.
+        if (m_settings.enableErrorMessages)
             showStatus(status);
-            return;
-        }
         break;
     }
     case State::Sending:

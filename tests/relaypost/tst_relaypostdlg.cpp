@@ -1,12 +1,15 @@
 #include "relaypostdlg.h"
 #include "uploadhelper.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The dialog offscreen on an empty crash report database of its own.
 class TestRelaypostDlg : public QObject
@@ -18,6 +21,7 @@ private slots:
     void askingShowsTheTexts();
     void iconErrorReplacesTheCommentArea();
     void sendingEndsTheDialog();
+    void cancelWhileAskingCloses_data();
     void cancelWhileAskingCloses();
 
 private:
@@ -122,16 +126,42 @@ void TestRelaypostDlg::sendingEndsTheDialog()
     QCOMPARE(dialog.state(), CRelaypostDlg::State::Ended);
 }
 
+void TestRelaypostDlg::cancelWhileAskingCloses_data()
+{
+    QTest::addColumn<bool>("errorMessages");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quietly") << false << QString();
+    // The report is not in the database, so it cannot be discarded: the user is told,
+    // and the dialog still goes.
+    QTest::newRow("with error messages") << true
+                                         << QStringLiteral("The report that was requested could not be located.");
+}
+
 void TestRelaypostDlg::cancelWhileAskingCloses()
 {
+    QFETCH(bool, errorMessages);
+    QFETCH(QString, message);
     RelaypostSettings settings;
     settings.reportId = QStringLiteral("0b6d3c1e-1111-4222-8333-944455556666");
+    settings.enableErrorMessages = errorMessages;
     CRelaypostDlg dialog(settings, helper());
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
+    QString shown;
+    // Answers the message box, if one comes, from inside its own event loop.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
+    QCOMPARE(shown, message);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Rejected));
+    QCOMPARE(dialog.state(), CRelaypostDlg::State::Ended);
 }
 
 QTEST_MAIN(TestRelaypostDlg)

@@ -28,6 +28,8 @@ const QPointF kSendButton(248 + 89 / 2.0, 155 + 16 / 2.0);
 const QPointF kCancelButton(340 + 62 / 2.0, 155 + 16 / 2.0);
 // The error box's area in dialog units.
 const QRectF kErrorBox(68, 75, 334, 58);
+// The dialog's background: a mapped window shows it once it is drawn.
+const QColor kDialogBackground(46, 54, 70);
 
 QString xdotool(const QStringList &arguments)
 {
@@ -43,6 +45,15 @@ QString findWindow(const QString &title)
     return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                     QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
         .section(QLatin1Char('\n'), 0, 0);
+}
+
+// What the window shows now, without a file.
+QImage windowImage(const QString &window)
+{
+    QProcess process;
+    process.start(QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
+    process.waitForFinished(10000);
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
 QRect windowGeometry(const QString &window)
@@ -77,9 +88,11 @@ bool processAlive(qint64 pid)
 // How many pixels of that area are drawn in the error box's red.
 int redPixels(const QImage &image, const QRect &area)
 {
+    // An image that could not be taken has no pixels.
+    const QRect inside = area & image.rect();
     int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor color = image.pixelColor(x, y);
             count += color.red() > 180 && color.green() < 100 && color.blue() < 100;
         }
@@ -194,8 +207,10 @@ QString TestRelaypostProcess::waitForDialog(const QString &title)
         if (m_dialog.isEmpty())
             QTest::qWait(100);
     }
-    // Mapped is not yet drawn.
-    QTest::qWait(500);
+    // Mapped is not yet drawn: wait for the dialog's background.
+    while (!m_dialog.isEmpty() && !deadline.hasExpired()
+           && windowImage(m_dialog).pixelColor(2, 2) != kDialogBackground)
+        QTest::qWait(100);
     return m_dialog;
 }
 
@@ -266,10 +281,9 @@ void TestRelaypostProcess::failedUploadShowsTheErrorAndCancelKeepsTheReport()
 
     clickAt(screenPoint(geometry, kSendButton));
     QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 2, 20000);
-    QTest::qWait(1000);
+    QTRY_VERIFY2_WITH_TIMEOUT(redPixels(windowImage(dialog), errorBox) > 50, "the error box shows no error", 10000);
+    grab(dialog, QStringLiteral("relaypost-failed"));
     QCOMPARE(uploader->state(), QProcess::Running);
-    QVERIFY2(redPixels(grab(dialog, QStringLiteral("relaypost-failed")), errorBox) > 50,
-             "the error box shows no error");
     QCOMPARE(CrashDatabase(folder.databasePath()).pendingReports(), QStringList{reportId});
 
     // Cancel closes the failed dialog and keeps the report for the next start.
