@@ -1,12 +1,13 @@
 #include "finishedstate.h"
 
+#include "folderremoval.h"
 #include "installationcontroller.h"
 #include "installationprocess.h"
 #include "installerplatform.h"
 #include "uninstallentry.h"
 #include "userfolders.h"
 
-#include <QDir>
+#include <QDebug>
 
 void FinishedState::doAction()
 {
@@ -28,8 +29,12 @@ void FinishedState::cancelAction()
     // removal that failed, the dashboard still needs them.
     if (c->isDeleteAllSettings() && c->isUninstall() && c->finalResult() == InstallationController::ERR_NONE) {
         c->setInstallingProgress(1.0);
-        // The dashboard's settings and profiles of every kind.
-        QDir(appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName()).removeRecursively();
+        // The dashboard's settings and profiles of every kind; a link among them (or in
+        // their place) goes itself, never what it points to.
+        const FolderRemoval::Outcome outcome = FolderRemoval::removeRecursively(
+            appDataFolder() + QStringLiteral("/Vorlant/") + InstallationController::appName());
+        if (!outcome.succeeded())
+            qWarning() << "Settings left:" << outcome.failed;
     }
     InstallationProcess::removeCacheFolders();
     exitProgram();

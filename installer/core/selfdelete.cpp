@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace SelfDelete {
 
 QString scriptText(const QString &uninstallerName)
@@ -13,13 +15,15 @@ QString scriptText(const QString &uninstallerName)
     return QStringLiteral(
                "#!/bin/sh\n"
                "# Removes the uninstaller's folder once the uninstaller has ended.\n"
-               "# Usage: sh Uninstall.sh PID SECONDS FOLDER\n"
+               "# Usage: sh Uninstall.sh PID SECONDS FOLDER IDENTITY\n"
                "pid=$1\n"
                "seconds=$2\n"
                "folder=$3\n"
+               "identity=$4\n"
                "script=$0\n"
                "case $pid in ''|*[!0-9]*) exit 1 ;; esac\n"
                "case $seconds in ''|*[!0-9]*) exit 1 ;; esac\n"
+               "case $identity in ''|*[!0-9:.]*) exit 1 ;; esac\n"
                "case $folder in /*) ;; *) exit 1 ;; esac\n"
                "case $folder in *[!/]*) ;; *) exit 1 ;; esac\n"
                "case /$folder/ in */./*|*/../*) exit 1 ;; esac\n"
@@ -31,15 +35,18 @@ QString scriptText(const QString &uninstallerName)
                "    sleep 1\n"
                "    waited=$((waited + 1))\n"
                "done\n"
-               "rm -f -- \"$uninstaller\"\n"
-               "for file in \"$folder\"/libQt5* \"$folder\"/*.so \"$folder\"/*.so.*; do\n"
-               "    if [ -f \"$file\" ] || [ -L \"$file\" ]; then rm -f -- \"$file\"; fi\n"
-               "done\n"
-               "for sub in \"$folder\"/* \"$folder\"/.[!.]* \"$folder\"/..?*; do\n"
-               "    if [ -L \"$sub\" ]; then rm -f -- \"$sub\";\n"
-               "    elif [ -d \"$sub\" ]; then rm -rf --one-file-system -- \"$sub\"; fi\n"
-               "done\n"
-               "rmdir -- \"$folder\" 2>/dev/null\n"
+               "# Another uninstaller there now: the folder was installed afresh and stays.\n"
+               "if [ \"$(stat -c %d:%i:%.9Z -- \"$uninstaller\" 2>/dev/null)\" = \"$identity\" ]; then\n"
+               "    rm -f -- \"$uninstaller\"\n"
+               "    for file in \"$folder\"/libQt5* \"$folder\"/*.so \"$folder\"/*.so.*; do\n"
+               "        if [ -f \"$file\" ] || [ -L \"$file\" ]; then rm -f -- \"$file\"; fi\n"
+               "    done\n"
+               "    for sub in \"$folder\"/* \"$folder\"/.[!.]* \"$folder\"/..?*; do\n"
+               "        if [ -L \"$sub\" ]; then rm -f -- \"$sub\";\n"
+               "        elif [ -d \"$sub\" ]; then rm -rf --one-file-system -- \"$sub\"; fi\n"
+               "    done\n"
+               "    rmdir -- \"$folder\" 2>/dev/null\n"
+               "fi\n"
                "rm -f -- \"$script\"\n"
                "rmdir -- \"${script%/*}\" 2>/dev/null\n"
                "exit 0\n")
@@ -51,6 +58,17 @@ bool start(const QString &folder, qint64 waitForPid, int waitSeconds, const QStr
     if (folder.isEmpty() || QDir::isRelativePath(folder) || QDir::cleanPath(folder) == QLatin1String("/"))
         return false;
     // mkdtemp: a new folder only this user can enter, so nobody can swap the script.
+    // The uninstaller as it is now: the script removes nothing once another one has
+    // taken its place (inode and change time tell a file installed since).
+    struct stat uninstaller;
+    if (::lstat(QFile::encodeName(QDir(folder).filePath(uninstallerName)).constData(), &uninstaller) != 0
+        || !S_ISREG(uninstaller.st_mode))
+        return false;
+    const QString identity = QStringLiteral("%1:%2:%3.%4")
+                                 .arg(quint64(uninstaller.st_dev))
+                                 .arg(quint64(uninstaller.st_ino))
+                                 .arg(qint64(uninstaller.st_ctim.tv_sec))
+                                 .arg(qint64(uninstaller.st_ctim.tv_nsec), 9, 10, QLatin1Char('0'));
     QTemporaryDir privateFolder(QDir(QDir::tempPath()).filePath(QStringLiteral("pellix-uninstall-XXXXXX")));
     if (!privateFolder.isValid())
         return false;
@@ -61,7 +79,7 @@ bool start(const QString &folder, qint64 waitForPid, int waitSeconds, const QStr
         return false;
     script.close();
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                 {scriptPath, QString::number(waitForPid), QString::number(waitSeconds), folder},
+                                 {scriptPath, QString::number(waitForPid), QString::number(waitSeconds), folder, identity},
                                  QDir::rootPath()))
         return false;
     privateFolder.setAutoRemove(false);

@@ -5,15 +5,18 @@
 // The script that removes the uninstaller's folder after the uninstaller has ended.
 namespace SelfDelete {
 
-// The script's text, for "sh Uninstall.sh PID SECONDS FOLDER": it waits up to SECONDS
-// for process PID to end, then removes FOLDER's uninstaller, its libraries and its
-// sub-folders (a link among them is removed, never followed), FOLDER itself when that
-// leaves it empty, and last itself with its own folder. It refuses an empty, relative or root FOLDER, a link, and one without the
+// The script's text, for "sh Uninstall.sh PID SECONDS FOLDER IDENTITY": it waits up to
+// SECONDS for process PID to end, then, when FOLDER's uninstaller still is the file
+// IDENTITY names ("device:inode:change time", as stat -c %d:%i:%.9Z prints it), removes
+// it, the libraries and the sub-folders (a link among them is removed, never followed)
+// and FOLDER itself when that leaves it empty; last it removes itself with its own
+// folder. It refuses an empty, relative or root FOLDER, a link, and one without the
 // uninstaller.
 QString scriptText(const QString &uninstallerName);
 
 // Writes the script into a private folder of its own (mode 0700) below the temporary
-// folder and starts it detached with sh. Returns whether it was started.
+// folder and starts it detached with sh, naming the uninstaller found in folder now.
+// Returns whether it was started; not when folder holds no uninstaller.
 bool start(const QString &folder, qint64 waitForPid, int waitSeconds, const QString &uninstallerName);
 
 } // namespace SelfDelete

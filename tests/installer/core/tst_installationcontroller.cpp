@@ -65,6 +65,8 @@ private slots:
     void closingDuringTheRunLeavesWhenTheWorkerHasEnded();
     void finishClearsTheSettingsOnlyAfterARemoval_data();
     void finishClearsTheSettingsOnlyAfterARemoval();
+    void finishRemovesLinksNotWhatTheyPointTo_data();
+    void finishRemovesLinksNotWhatTheyPointTo();
     void startApplicationOpensTheDashboard();
 
 private:
@@ -479,6 +481,33 @@ void TestInstallationController::finishClearsTheSettingsOnlyAfterARemoval()
     QCOMPARE(QFileInfo::exists(settingsFolder()), !cleared);
     QVERIFY(!QFileInfo::exists(cacheFolder()));
     QVERIFY(m_outside.startedPrograms.isEmpty());
+}
+
+void TestInstallationController::finishRemovesLinksNotWhatTheyPointTo_data()
+{
+    QTest::addColumn<bool>("folderIsLink");
+    QTest::newRow("the settings folder is a link") << true;
+    QTest::newRow("a link inside the settings folder") << false;
+}
+
+void TestInstallationController::finishRemovesLinksNotWhatTheyPointTo()
+{
+    QFETCH(bool, folderIsLink);
+    const QString elsewhere = m_folder.filePath(QStringLiteral("documents"));
+    writeFile(elsewhere + QStringLiteral("/letter.txt"), "keep me");
+    if (folderIsLink) {
+        QVERIFY(QDir(settingsFolder()).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, settingsFolder()));
+    } else {
+        QVERIFY(QFile::link(elsewhere, settingsFolder() + QStringLiteral("/data/documents")));
+    }
+    InstallationController *controller = makeController(InstallationController::ModeUninstall);
+    runToTheResultPage(0);
+
+    controller->cancelAction();
+    QCOMPARE(m_outside.exits, 1);
+    QVERIFY(!QFileInfo::exists(settingsFolder()) && !QFileInfo(settingsFolder()).isSymLink());
+    QCOMPARE(readFile(elsewhere + QStringLiteral("/letter.txt")), QByteArray("keep me"));
 }
 
 void TestInstallationController::startApplicationOpensTheDashboard()

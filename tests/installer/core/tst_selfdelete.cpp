@@ -5,6 +5,7 @@
 #include "testfiles.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private slots:
     void removesExactlyThatFolder();
     void waitsForTheProcessWithABound();
     void keepsFilesItDoesNotOwn();
+    void leavesAFolderInstalledWhileItWaited();
     void refuses_data();
     void refuses();
 
@@ -122,6 +124,32 @@ void TestSelfDelete::keepsFilesItDoesNotOwn()
     QCOMPARE(readFile(m_dir->filePath("outside/precious.txt")), QByteArray("keep"));
 }
 
+void TestSelfDelete::leavesAFolderInstalledWhileItWaited()
+{
+    const QString folder = m_base + "/Pellix Dashboard";
+    makeInstallFolder(folder, m_dir->filePath("outside"));
+    // The uninstaller running from the folder: a copy of sleep.
+    QVERIFY(QFile::remove(folder + "/Uninstaller"));
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), folder + "/Uninstaller"));
+    QProcess uninstaller;
+    uninstaller.start(folder + "/Uninstaller", {"30"});
+    QVERIFY(uninstaller.waitForStarted());
+    QVERIFY(SelfDelete::start(folder, uninstaller.processId(), 30, "Uninstaller"));
+
+    // Installed again into the same folder before the old uninstaller has ended.
+    QVERIFY(QFile::remove(folder + "/Uninstaller"));
+    writeFile(folder + "/Uninstaller", "#!/bin/sh\n# the new one\n");
+    writeFile(folder + "/PellixDashboard", "new");
+    const QStringList installed = entriesOf(folder);
+    uninstaller.kill();
+    QVERIFY(uninstaller.waitForFinished());
+
+    // The script has ended once its private folder is gone.
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(m_tmp), QStringList(), 10000);
+    QCOMPARE(entriesOf(folder), installed);
+    QCOMPARE(readFile(folder + "/sub/deeper/file.txt"), QByteArray("x"));
+}
+
 void TestSelfDelete::refuses_data()
 {
     QTest::addColumn<QString>("folderArgument");
@@ -133,8 +161,8 @@ void TestSelfDelete::refuses_data()
     QTest::newRow("root twice") << "//" << true;
     QTest::newRow("dot-dot") << "@/Pellix Dashboard/../Pellix Dashboard" << false;
     QTest::newRow("a link to the folder") << "@/link" << false;
-    QTest::newRow("no uninstaller") << "@/Other" << false;
-    QTest::newRow("uninstaller is a link") << "@/Linked" << false;
+    QTest::newRow("no uninstaller") << "@/Other" << true;
+    QTest::newRow("uninstaller is a link") << "@/Linked" << true;
 }
 
 void TestSelfDelete::refuses()
@@ -154,7 +182,14 @@ void TestSelfDelete::refuses()
     // The script itself refuses as well, whoever calls it.
     const QString script = m_dir->filePath("Uninstall.sh");
     writeFile(script, SelfDelete::scriptText("Uninstaller").toUtf8());
-    QCOMPARE(QProcess::execute("sh", {script, "999999999", "0", folderArgument}), 1);
+    // The identity of the real uninstaller, so that a script that failed to refuse would
+    // go on and remove the folder.
+    QProcess stat;
+    stat.start("stat", {"-c", "%d:%i:%.9Z", folder + "/Uninstaller"});
+    QVERIFY(stat.waitForFinished());
+    const QString identity = QString::fromUtf8(stat.readAllStandardOutput()).trimmed();
+    QVERIFY(!identity.isEmpty());
+    QCOMPARE(QProcess::execute("sh", {script, "999999999", "0", folderArgument, identity}), 1);
     QTest::qWait(500);
     QCOMPARE(entriesOf(m_base) + entriesOf(folder) + entriesOf(m_base + "/Other") + entriesOf(m_base + "/Linked"), before);
 }
