@@ -438,9 +438,17 @@ void TestUninstallerProcess::failingStepShowsTheFailureForm()
         return !boundsOf(overlay, middle(overlay), isAccent).isNull();
     };
     QTRY_VERIFY_WITH_TIMEOUT(overlayShown(), 5000);
-    // Drawn whole before it is clicked.
-    QTest::qWait(300);
-    overlay = grab();
+    // Drawn whole before it is clicked: unchanged for a moment, as a page counts.
+    QElapsedTimer still;
+    still.start();
+    const auto overlayStill = [&] {
+        const QImage previous = overlay;
+        overlay = grab();
+        if (overlay != previous)
+            still.restart();
+        return still.elapsed() >= 400;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(overlayStill(), 5000);
     saveScreenshot(overlay, QStringLiteral("close-overlay"));
     QCOMPARE(m_uninstaller->state(), QProcess::Running);
     clickAccentButton(overlay, middle(overlay));
