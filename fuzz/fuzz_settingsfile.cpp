@@ -66,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!SettingsXmlFormat::write(saved, map))
             std::abort();
         saved.close();
+        // Written out with one line and indentation per value, a document near the size
+        // bound can grow past it; within the bound it must read back the same.
         QSettings::SettingsMap reread;
-        if (!SettingsXmlFormat::read(saved, reread) || !sameValues(map, reread))
+        if (saved.size() <= SettingsXmlFormat::kMaxFileBytes
+            && (!SettingsXmlFormat::read(saved, reread) || !sameValues(map, reread)))
             std::abort();
     }
 

@@ -1,5 +1,6 @@
 #include "fancurvefile.h"
 
+#include "boundedread.h"
 #include "devicefancurvemodel.h"
 
 #include <QFile>
@@ -158,18 +159,22 @@ ReadResult loadCurveFile(QString path, DeviceFanCurveModel &model)
     if (!path.endsWith(QLatin1String(".xml")))
         path += QLatin1String(".xml");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return result;
-    result.opened = true;
-    QXmlStreamReader xml(&file);
-    result.complete = readFans(xml, model);
-    return result;
+    QByteArray document;
+    if (!readBounded(file, kMaxFileBytes, &document)) {
+        result.opened = true;
+        return result;
+    }
+    return loadCurveDocument(document, model);
 }
 
 ReadResult loadCurveDocument(const QByteArray &document, DeviceFanCurveModel &model)
 {
     ReadResult result;
     result.opened = true;
+    if (document.size() > kMaxFileBytes)
+        return result;
     QXmlStreamReader xml(document);
     result.complete = readFans(xml, model);
     return result;
@@ -207,10 +212,11 @@ QByteArray profileDocument(const DeviceFanCurveModel &model)
 bool readToolState(const QString &path, ToolState *state)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray document;
+    if (!file.open(QIODevice::ReadOnly) || !readBounded(file, kMaxFileBytes, &document))
         return false;
     *state = ToolState();
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(document);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())

@@ -14,6 +14,9 @@ class DeviceFanCurveModel;
 // "LastActiveProfile".
 namespace FanCurveFile {
 
+// A profile or tool state file is a few kilobytes; a larger one is not read at all.
+constexpr qint64 kMaxFileBytes = 256 * 1024;
+
 // The fan index of a fan name ("GPU_FAN1" 0 ... "CPU_FAN3" 5), -1 for any other.
 int fanIndexOf(const QString &fanName);
 QString fanNameOf(int fanIndex);
@@ -27,7 +30,8 @@ struct ReadResult {
 // Reads the fans a file describes into the model (".xml" is appended to a path
 // lacking it). A section that is malformed, has the wrong number of values, values
 // outside the allowed ranges or temperatures that do not rise leaves that curve of
-// the fan as it was; other fans are still read.
+// the fan as it was; other fans are still read. A file or document larger than
+// kMaxFileBytes leaves the whole model as it was and is not complete.
 ReadResult loadCurveFile(QString path, DeviceFanCurveModel &model);
 // The same for a document already in memory.
 ReadResult loadCurveDocument(const QByteArray &document, DeviceFanCurveModel &model);
@@ -42,7 +46,7 @@ struct ToolState {
     QString lastActiveProfile;    // the text of the last "LastActiveProfile"
 };
 
-// False when the file cannot be opened.
+// False when the file cannot be opened or is larger than kMaxFileBytes.
 bool readToolState(const QString &path, ToolState *state);
 QByteArray toolStateDocument(int mode, const QString &lastActiveProfile);
 

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "atomicfile.h"
+#include "boundedread.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
 #include "fancollections.h"
@@ -301,8 +302,9 @@ bool FanCurveToolManager::loadCurves()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray contents = file.readAll();
-    const bool complete = FanCurveFile::loadCurveDocument(contents, *m_fanCurveModel).complete;
+    QByteArray contents;
+    const bool complete = readBounded(file, FanCurveFile::kMaxFileBytes, &contents)
+                          && FanCurveFile::loadCurveDocument(contents, *m_fanCurveModel).complete;
     if (!complete)
         qWarning() << "Fan curve profile" << path << "could not be read completely; missing curves follow the quiet preset";
     m_files.profileRead(path, contents, !complete);

@@ -1,5 +1,7 @@
 #include "settingsxmlformat.h"
 
+#include "boundedread.h"
+
 #include <QDate>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -87,7 +89,10 @@ QSettings::Format SettingsXmlFormat::format()
 
 bool SettingsXmlFormat::read(QIODevice &device, QSettings::SettingsMap &map)
 {
-    QXmlStreamReader reader(&device);
+    QByteArray document;
+    if (!readBounded(device, kMaxFileBytes, &document))
+        return false;
+    QXmlStreamReader reader(document);
     QSettings::SettingsMap entries;
     bool foundRoot = false;
     while (!reader.atEnd()) {

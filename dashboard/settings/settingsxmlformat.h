@@ -19,10 +19,12 @@ public:
     // Groups are read recursively: a file nesting them deeper than this is refused as
     // unreadable rather than running the stack out. The program writes no groups at all.
     static constexpr int kMaxGroupDepth = 32;
+    // The program writes a few kilobytes; a file larger than this is refused unread.
+    static constexpr qint64 kMaxFileBytes = 256 * 1024;
 
-    // False on any XML error, when groups nest deeper than kMaxGroupDepth, or when the
-    // document has no "settings" element: the file is then not a settings file of ours
-    // and must not be written over.
+    // False on any XML error, when groups nest deeper than kMaxGroupDepth, when the file
+    // is larger than kMaxFileBytes, or when the document has no "settings" element: the
+    // file is then not a settings file of ours and must not be written over.
     static bool read(QIODevice &device, QSettings::SettingsMap &map);
     // False when a value cannot be turned into text.
     static bool write(QIODevice &device, const QSettings::SettingsMap &map);

@@ -220,6 +220,10 @@ void TestFanCurveFile::readingBadProfiles_data()
         << document(fan("CPU_FAN1", rising(kNewT, kNewR)) + fan("CPU_FAN2", rising("35,45,55,65,75,85,95", kNewR)
                                                                               + falling("35,45,55,65,75,85,95")))
         << kNewTemperatures << kNewRpm << kOldTemperatures << false;
+    // A file no save of ours makes is not read at all, not even its first fan.
+    QTest::newRow("good fan, past the size bound")
+        << document(fan("CPU_FAN1", good)) + QByteArray(int(FanCurveFile::kMaxFileBytes), ' ') << kOldTemperatures
+        << kOldRpm << kOldTemperatures << false;
     QTest::newRow("values that are not numbers read as zero")
         << document(fan("CPU_FAN1", rising("x,40,50,60,70,80,90", kNewR, "a,1,1,1,1,1,1") + falling(kNewT)))
         << QVector<int>{0, 40, 50, 60, 70, 80, 90} << kNewRpm << kNewTemperatures << true;
@@ -336,6 +340,12 @@ void TestFanCurveFile::readingToolState()
     QCOMPARE(state.hasLastActiveProfile, hasProfile);
     QCOMPARE(state.lastActiveProfile, profile);
     QVERIFY(!FanCurveFile::readToolState(dir.filePath("absent.xml"), &state));
+
+    const QByteArray tooLarge = contents + QByteArray(int(FanCurveFile::kMaxFileBytes) + 1, ' ');
+    QVERIFY(writeAll(dir.filePath("large.xml"), tooLarge));
+    state = FanCurveFile::ToolState{7, true, QStringLiteral("kept.xml")};
+    QVERIFY(!FanCurveFile::readToolState(dir.filePath("large.xml"), &state));
+    QCOMPARE(state.mode, 7);
 }
 
 void TestFanCurveFile::atomicWriteReplacesWholly()

@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "datafolder.h"
+#include "settingsxmlformat.h"
 #include "testfiles.h"
 
 #include <QLocale>
@@ -260,6 +261,8 @@ void TestAppSettings::unreadableFileIsMovedAsideBeforeSaving_data()
         << settingsDocument(value("SoftwareUpdate/SystemValue", "4") + value("UsbDebugger", "true")
                             + value("CPU_OverHeating", "85") + QByteArray("<group name=\"g\">").repeated(100000)
                             + QByteArray("</group>").repeated(100000));
+    QTest::newRow("well-formed, past the size bound")
+        << full + QByteArray(int(SettingsXmlFormat::kMaxFileBytes), ' ');
 }
 
 void TestAppSettings::unreadableFileIsMovedAsideBeforeSaving()

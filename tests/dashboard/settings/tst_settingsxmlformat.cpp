@@ -30,6 +30,12 @@ QByteArray nestedGroups(int depth)
            + QByteArray("</group>").repeated(depth) + "</settings>";
 }
 
+// A readable document grown to size bytes by white space after its end.
+QByteArray paddedTo(const QByteArray &document, qint64 size)
+{
+    return document + QByteArray(int(size - document.size()), ' ');
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -52,6 +58,8 @@ private slots:
     void unreadableDocumentsFail();
     void groupNestingIsCapped_data();
     void groupNestingIsCapped();
+    void fileSizeIsBounded_data();
+    void fileSizeIsBounded();
     void worksThroughQSettings();
     void failedWriteLeavesTheOldFileWhole();
 };
@@ -186,6 +194,28 @@ void TestSettingsXmlFormat::groupNestingIsCapped()
     for (int i = 0; i < depth; ++i)
         level = level.toMap().value(QStringLiteral("g"));
     QCOMPARE(level.toMap(), (QVariantMap{{QStringLiteral("v"), QStringLiteral("x")}}));
+}
+
+void TestSettingsXmlFormat::fileSizeIsBounded_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("readable");
+
+    QTest::newRow("at the bound") << SettingsXmlFormat::kMaxFileBytes << true;
+    QTest::newRow("one byte past it") << SettingsXmlFormat::kMaxFileBytes + 1 << false;
+    QTest::newRow("13 MB") << qint64(13 * 1000 * 1000) << false;
+}
+
+void TestSettingsXmlFormat::fileSizeIsBounded()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, readable);
+
+    QByteArray text = paddedTo(document("<value name=\"a\">1</value>"), size);
+    QBuffer buffer(&text);
+    QSettings::SettingsMap map = {{QStringLiteral("untouched"), 1}};
+    QCOMPARE(SettingsXmlFormat::read(buffer, map), readable);
+    QCOMPARE(map.keys(), readable ? QStringList{QStringLiteral("a")} : QStringList{QStringLiteral("untouched")});
 }
 
 void TestSettingsXmlFormat::worksThroughQSettings()
