@@ -86,7 +86,6 @@ void EmergencyManager::onAbnormal(bool status)
     if (status == m_abnormal)
         return;
     m_abnormal = status;
-    qDebug() << "xxx onAbnormal" << status;
     evaluate();
 }
 
