@@ -492,7 +492,7 @@ void TestInstallationProcess::removalFailures()
             untouched << location;
         } else if (location == "/") {
             QVERIFY(!FolderRemoval::refusalForInstallFolder("/", "Uninstaller").isEmpty());
-        } else if (location == "below") {
+        } else if (location.startsWith("below")) {
             // Whoever may write to a folder above may swap the install folder meanwhile.
             const QString parent = QFileInfo(target).path();
             if (situation.endsWith("another user's")) {
