@@ -4,6 +4,7 @@
 #include "desktopentry.h"
 #include "executablename.h"
 #include "folderremoval.h"
+#include "foldertrust.h"
 #include "helperprotocol.h"
 #include "installationcontroller.h"
 #include "installerplatform.h"
@@ -24,7 +25,9 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 using Controller = InstallationController;
 
@@ -42,6 +45,7 @@ constexpr int kFolderGonePolls = 100;
 constexpr int kFolderGonePollMs = 100;
 constexpr int kFinalPauseMs = 100;
 constexpr int kKillWaitMs = 5000;
+constexpr int kArchiveListMs = 120000;
 
 const QString kShortcutName = QStringLiteral("Pellix Dashboard");
 const QString kShortcutDescription = QStringLiteral("Shortcut Description");
@@ -89,6 +93,53 @@ QString policyText(const QString &uninstaller)
     QString text = QString::fromUtf8(file.readAll());
     return text.replace(QStringLiteral(">/opt/Vorlant/Pellix Dashboard/Uninstaller<"),
                         QLatin1Char('>') + uninstaller.toHtmlEscaped() + QLatin1Char('<'));
+}
+
+// Creates path and the folders above it that are missing, none of them writable by others.
+bool makeFolders(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (folder.exists() || folder.isSymLink())
+        return folder.isDir();
+    return makeFolders(folder.path())
+        && (::mkdir(QFile::encodeName(path).constData(), 0755) == 0 || errno == EEXIST);
+}
+
+// Why the gzip-compressed tar archive may not be unpacked, or an empty text: every
+// member must be a plain file or a folder with a relative name that never climbs out
+// with "..". tar's own listing tells them, each name quoted in C style.
+QString refusalForArchive(const QString &archive)
+{
+    QProcess tar;
+    tar.setStandardInputFile(QProcess::nullDevice());
+    tar.setStandardErrorFile(QProcess::nullDevice());
+    tar.start(QStringLiteral("tar"), {QStringLiteral("--list"), QStringLiteral("--verbose"), QStringLiteral("--numeric-owner"),
+                                      QStringLiteral("--quoting-style=c"), QStringLiteral("-zf"), archive});
+    if (!tar.waitForStarted(kArchiveListMs) || !tar.waitForFinished(kArchiveListMs)) {
+        tar.kill();
+        tar.waitForFinished(kKillWaitMs);
+        return QStringLiteral("its content could not be listed");
+    }
+    if (tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
+        return QStringLiteral("it is no readable archive");
+    const QList<QByteArray> lines = tar.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const int open = line.indexOf('"');
+        int close = open + 1;
+        while (open >= 0 && close < line.size() && line.at(close) != '"')
+            close += line.at(close) == '\\' ? 2 : 1;
+        if (open < 0 || close >= line.size())
+            return QStringLiteral("an entry cannot be read: %1").arg(QString::fromUtf8(line));
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const char type = line.at(0);
+        if (type != '-' && type != 'd')
+            return QStringLiteral("the member %1 is a link or a special file").arg(QString::fromUtf8(name));
+        if (name.isEmpty() || name.startsWith('/') || name.split('/').contains(".."))
+            return QStringLiteral("the member %1 would land outside the install folder").arg(QString::fromUtf8(name));
+    }
+    return QString();
 }
 
 } // namespace
@@ -200,8 +251,15 @@ int InstallationProcess::runInstall()
 bool InstallationProcess::extractPackage()
 {
     const QString target = QDir(m_parameters.targetDir).absolutePath();
-    if (m_parameters.targetDir.isEmpty() || !QDir().mkpath(target))
+    if (m_parameters.targetDir.isEmpty())
         return false;
+    // Root installs here and systemd runs the service from here as root: nobody else
+    // may be able to change the folder or a folder above it.
+    const QString untrusted = FolderTrust::refusalFor(target);
+    if (!untrusted.isEmpty()) {
+        qWarning().noquote() << "Nothing installed into" << target << "because it could be changed by others:" << untrusted;
+        return false;
+    }
 
     QFile package(packagePath);
     std::unique_ptr<QTemporaryFile> copy(QTemporaryFile::createNativeFile(package));
@@ -214,10 +272,23 @@ bool InstallationProcess::extractPackage()
         qWarning() << "The package" << packagePath << "could not be opened";
         return false;
     }
+    const QString refusal = refusalForArchive(archive);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << "The package" << packagePath << "is refused:" << refusal;
+        return false;
+    }
+    if (!makeFolders(target)) {
+        qWarning() << "The install folder" << target << "could not be created";
+        return false;
+    }
 
     QProcess tar;
     tar.setProcessChannelMode(QProcess::MergedChannels);
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzvf"), archive, QStringLiteral("-C"), target});
+    // Written as root's own files, whatever owners and modes the archive holds: the
+    // archive's permissions go through umask 022, so nothing is left writable to others.
+    tar.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("umask 022 && exec tar \"$@\""), QStringLiteral("sh"),
+                                     QStringLiteral("--no-same-owner"), QStringLiteral("--no-same-permissions"),
+                                     QStringLiteral("-xzvf"), archive, QStringLiteral("-C"), target});
     if (!tar.waitForStarted(timeouts.tarStart)) {
         qWarning() << "tar could not be started:" << tar.errorString();
         tar.kill();
@@ -366,8 +437,9 @@ void InstallationProcess::quitDashboard(const QString &dashboard)
         qDebug() << "No dashboard to ask to quit at" << dashboard;
         return;
     }
+    // The dashboard of the user who asked for the removal, not root's own.
     const InstallerPlatform::CommandResult quit =
-        InstallerPlatform::runCommand(dashboard, {QStringLiteral("--quit")}, timeouts.dashboardQuit);
+        InstallerPlatform::runCommandAsRequestingUser(dashboard, {QStringLiteral("--quit")}, timeouts.dashboardQuit);
     if (!quit.finished) {
         qWarning() << "The dashboard did not quit within" << timeouts.dashboardQuit << "ms; ending it";
         terminateProcessesByName(Controller::dashboardExecutable());
@@ -389,7 +461,7 @@ int InstallationProcess::removeLiteEdition()
         if (refusal.isEmpty()) {
             const QString dashboard = QDir(location).filePath(executableFileName(Controller::liteDashboardProgramName()));
             if (QFileInfo(dashboard).isExecutable())
-                InstallerPlatform::runCommand(dashboard, {QStringLiteral("--quit")}, timeouts.dashboardQuit);
+                InstallerPlatform::runCommandAsRequestingUser(dashboard, {QStringLiteral("--quit")}, timeouts.dashboardQuit);
             msleep(static_cast<unsigned long>(timeouts.quitSettle));
             // Removed here and now, uninstaller and all: a script removing it after we
             // end could take the folder just installed into the same place.

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -36,6 +38,59 @@ QByteArray commandNameOf(const QString &pid)
 {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// The user pkexec was started by, when this process is root on that user's behalf.
+const passwd *requestingUser()
+{
+    bool valid = false;
+    const uint uid = qEnvironmentVariable("PKEXEC_UID").toUInt(&valid);
+    if (!valid || uid == 0 || geteuid() != 0)
+        return nullptr;
+    return getpwuid(static_cast<uid_t>(uid));
+}
+
+// This process's environment as the user's own programs see it: the single-instance
+// lookup of the user's dashboard goes by the home and the runtime folder.
+QProcessEnvironment environmentOf(const passwd &user)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), QFile::decodeName(user.pw_dir));
+    environment.insert(QStringLiteral("USER"), QFile::decodeName(user.pw_name));
+    environment.insert(QStringLiteral("LOGNAME"), QFile::decodeName(user.pw_name));
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(folder));
+    const QString runtime = QStringLiteral("/run/user/%1").arg(user.pw_uid);
+    if (QFileInfo(runtime).isDir())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return environment;
+}
+
+CommandResult runProcess(QProcess &process, const QString &program, const QStringList &arguments, int timeoutMs,
+                         const QString &workingDirectory)
+{
+    CommandResult result;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    result.started = process.waitForStarted(timeoutMs);
+    if (!result.started) {
+        process.kill();
+        process.waitForFinished(kKillWaitMs);
+        return result;
+    }
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(kKillWaitMs);
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
 }
 
 } // namespace
@@ -99,29 +154,20 @@ QString unitFolder()
 CommandResult runCommand(const QString &program, const QStringList &arguments, int timeoutMs,
                          const QString &workingDirectory)
 {
-    CommandResult result;
     QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(program, arguments);
-    result.started = process.waitForStarted(timeoutMs);
-    if (!result.started) {
-        process.kill();
-        process.waitForFinished(kKillWaitMs);
-        return result;
-    }
-    result.finished = process.waitForFinished(timeoutMs);
-    if (!result.finished) {
-        process.kill();
-        process.waitForFinished(kKillWaitMs);
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    return result;
+    return runProcess(process, program, arguments, timeoutMs, workingDirectory);
+}
+
+CommandResult runCommandAsRequestingUser(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    const passwd *user = requestingUser();
+    if (!user)
+        return runCommand(program, arguments, timeoutMs);
+    QProcess process;
+    process.setProcessEnvironment(environmentOf(*user));
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(user->pw_uid), QStringLiteral("--regid=%1").arg(user->pw_gid),
+                             QStringLiteral("--init-groups"), QStringLiteral("--"), program};
+    return runProcess(process, QStringLiteral("setpriv"), asUser + arguments, timeoutMs, QDir::rootPath());
 }
 
 void terminateProcessesByName(const QString &name)

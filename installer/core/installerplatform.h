@@ -44,6 +44,11 @@ struct CommandResult
 CommandResult runCommand(const QString &program, const QStringList &arguments, int timeoutMs,
                          const QString &workingDirectory = QString());
 
+// Runs program as runCommand does, but as the user who asked for this run when this
+// process is root on that user's behalf (started through pkexec: PKEXEC_UID), with
+// that user's groups, home and runtime folder; otherwise as this process's user.
+CommandResult runCommandAsRequestingUser(const QString &program, const QStringList &arguments, int timeoutMs);
+
 // Ends (SIGKILL) every process whose executable file name is name, byte for byte.
 // Under a system root of its own only those whose executable lies below that root.
 void terminateProcessesByName(const QString &name);

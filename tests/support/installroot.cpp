@@ -4,7 +4,9 @@
 //
 // Usage: PELLIX_SYSTEM_ROOT=<root> pellix-installroot <product folder> <install folder>
 // The product folder's files are packed as the installer's package and installed into
-// the install folder, which must lie below the system root; the system store, desktop
+// the install folder, which must lie below the system root; the installation refuses it
+// when a folder from it up to the system root is another user's or writable by others
+// (a umask of 022 when the root is made keeps them so). The system store, desktop
 // entries, udev rule and service unit land below the root. The environment decides the
 // rest as it does for the Uninstaller: HOME for the desktop, systemctl from PATH.
 

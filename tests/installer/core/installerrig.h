@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // A whole system of its own in a temporary folder for the setup program: the system
@@ -49,6 +50,8 @@ public:
     void setUp(const QString &uninstaller = QString())
     {
         QVERIFY(dir.isValid());
+        // Folders made as on a system: the installation and removal refuse folders others may write.
+        ::umask(022);
         for (const char *folder : {"system", "home/Desktop", "home/.config", "home/.local/share", "home/.cache", "fakes", "bin"})
             QVERIFY(QDir().mkpath(path(QString::fromLatin1(folder))));
         qputenv("PELLIX_SYSTEM_ROOT", QFile::encodeName(root()));

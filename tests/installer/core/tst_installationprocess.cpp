@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
 
 using Controller = InstallationController;
 
@@ -53,6 +55,39 @@ QString desktopFileValidation(const QString &file)
     return validate.exitCode() == 0 && !output.contains(QLatin1String("error")) ? QString() : output;
 }
 
+// A user that is neither root nor whoever runs the tests.
+constexpr uid_t kOtherUser = 65534;
+
+// Writes a gzip-compressed tar archive at path with these members, each
+// "kind|name|content or link target|octal mode|owner" (kind: file, dir, symlink,
+// hardlink); tar itself would not write most of the odd ones.
+bool writeArchive(const QString &path, const QStringList &members)
+{
+    static const char script[] = "import io, sys, tarfile\n"
+                                 "kinds = {'file': tarfile.REGTYPE, 'dir': tarfile.DIRTYPE,\n"
+                                 "         'symlink': tarfile.SYMTYPE, 'hardlink': tarfile.LNKTYPE}\n"
+                                 "with tarfile.open(sys.argv[1], 'w:gz', format=tarfile.GNU_FORMAT) as archive:\n"
+                                 "    for member in sys.argv[2:]:\n"
+                                 "        kind, name, extra, mode, owner = member.split('|')\n"
+                                 "        info = tarfile.TarInfo(name)\n"
+                                 "        info.type = kinds[kind]\n"
+                                 "        info.mode, info.uid, info.gid = int(mode, 8), int(owner), int(owner)\n"
+                                 "        data = extra.encode() if kind == 'file' else b''\n"
+                                 "        if kind in ('symlink', 'hardlink'):\n"
+                                 "            info.linkname = extra\n"
+                                 "        info.size = len(data)\n"
+                                 "        archive.addfile(info, io.BytesIO(data))\n";
+    return QProcess::execute(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(script), path} + members)
+        == 0;
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
 } // namespace
 
 class TestInstallationProcess : public QObject
@@ -75,6 +110,12 @@ private slots:
     void removalFailures_data();
     void removalFailures();
     void removalAfterOneStoppedHalfWay();
+    void packageMembers_data();
+    void packageMembers();
+    void installRefusedBelowAFolderOthersCanChange_data();
+    void installRefusedBelowAFolderOthersCanChange();
+    void dashboardQuitsAsTheUserWhoAsked_data();
+    void dashboardQuitsAsTheUserWhoAsked();
 
 private:
     void installProduct();
@@ -173,6 +214,9 @@ void TestInstallationProcess::install()
     const QByteArray policy = readFile(m_rig->root() + "/usr/share/polkit-1/actions/com.vorlant.pellix.uninstall.policy");
     QVERIFY(policy.contains("<annotate key=\"org.freedesktop.policykit.exec.path\">" + QFile::encodeName(target)
                             + "/Uninstaller</annotate>"));
+    // Every removal asks for the password again: nothing in the session may reuse it.
+    QVERIFY(policy.contains("<allow_active>auth_admin</allow_active>"));
+    QVERIFY(!policy.contains("auth_admin_keep"));
 }
 
 void TestInstallationProcess::entriesForOddTargets_data()
@@ -392,6 +436,10 @@ void TestInstallationProcess::removalFailures_data()
                                               << true << QStringList();
     QTest::newRow("install location a link") << "location link" << int(Controller::ERR_PATH_NOT_FOUND) << false << true
                                             << QStringList();
+    QTest::newRow("install location below another user's folder")
+        << "location below another user's" << int(Controller::ERR_PATH_NOT_FOUND) << false << true << QStringList();
+    QTest::newRow("install location below a folder all may write")
+        << "location below writable" << int(Controller::ERR_PATH_NOT_FOUND) << false << true << QStringList();
 }
 
 void TestInstallationProcess::removalFailures()
@@ -444,6 +492,17 @@ void TestInstallationProcess::removalFailures()
             untouched << location;
         } else if (location == "/") {
             QVERIFY(!FolderRemoval::refusalForInstallFolder("/", "Uninstaller").isEmpty());
+        } else if (location.startsWith("below")) {
+            // Whoever may write to a folder above may swap the install folder meanwhile.
+            const QString parent = QFileInfo(target).path();
+            if (situation.endsWith("another user's")) {
+                if (!isRoot())
+                    QSKIP("Giving a folder to another user needs root");
+                QVERIFY(::chown(QFile::encodeName(parent).constData(), kOtherUser, kOtherUser) == 0);
+            } else {
+                QVERIFY(QFile::setPermissions(parent, QFileDevice::Permissions(0x7777)));
+            }
+            location = target;
         }
         QVERIFY(registry.setValues(kUninstallKey, {{"InstallLocation", location}}));
         for (const QString &file : InstallerRig::filesBelow(target))
@@ -503,6 +562,143 @@ void TestInstallationProcess::removalAfterOneStoppedHalfWay()
     // Once more, with nothing left to remove: nothing fails.
     TestWorker third(*m_rig, Controller::ModeUninstall);
     QCOMPARE(third.run(), int(Controller::ERR_NONE));
+}
+
+void TestInstallationProcess::packageMembers_data()
+{
+    QTest::addColumn<QStringList>("odd");   // members besides the product's own
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("files and folders of another owner, writable by all")
+        << QStringList({"file|./data/tool|x|777|1000", "dir|./data/open/|x|777|1000"}) << true;
+    QTest::newRow("a link to a file outside") << QStringList({"symlink|./data/evil||777|0"}) << false;
+    QTest::newRow("a link to a folder outside") << QStringList({"symlink|./data/out||777|0"}) << false;
+    QTest::newRow("a hard link") << QStringList({"hardlink|./data/twin|./Airloom|644|0"}) << false;
+    QTest::newRow("an absolute member") << QStringList({"file|@outside/planted.txt|x|644|0"}) << false;
+    QTest::newRow("a member climbing with ..") << QStringList({"file|./data/../../../../planted.txt|x|644|0"}) << false;
+    QTest::newRow("a member starting with ..") << QStringList({"file|../planted.txt|x|644|0"}) << false;
+}
+
+void TestInstallationProcess::packageMembers()
+{
+    QFETCH(QStringList, odd);
+    QFETCH(bool, installed);
+    const QString outside = m_rig->path("outside");
+    writeFile(outside + "/precious.txt", "keep");
+    for (QString &member : odd) {
+        member.replace("@outside", outside);
+        if (member.startsWith("symlink|./data/evil"))
+            member.replace("||", "|" + outside + "/precious.txt|");
+        else if (member.startsWith("symlink|./data/out"))
+            member.replace("||", "|" + outside + "|");
+    }
+    // The product as the build packs it, every member owned by user 1000 and writable by all.
+    const QString program = QStringLiteral("#!/bin/sh\nexit 0\n");
+    const QStringList product{"dir|.||777|1000",
+                              "file|./Airloom|" + program + "|777|1000",
+                              "file|./PellixDashboard|" + program + "|777|1000",
+                              "file|./Uninstaller|" + program + "|777|1000",
+                              "dir|./data||777|1000",
+                              // A member after the odd one: tar must not have begun.
+                              "file|./data/defaults.xml|<profile/>|666|1000"};
+    const QString package = m_rig->path("crafted.tar.gz");
+    QVERIFY(writeArchive(package, product.mid(0, 5) + odd + product.mid(5)));
+
+    TestWorker worker(*m_rig, Controller::ModeInstall);
+    worker.process.packagePath = package;
+    const int result = worker.run();
+    QCOMPARE(readFile(outside + "/precious.txt"), QByteArray("keep"));
+    QVERIFY(!QFileInfo::exists(outside + "/planted.txt"));
+    QVERIFY(!QFileInfo::exists(m_rig->path("planted.txt")));
+    if (!installed) {
+        // Refused whole: nothing unpacked, nothing registered.
+        QCOMPARE(result, int(Controller::ERR_COMPRESS_FAILED));
+        QVERIFY(!QFileInfo::exists(m_rig->target()));
+        QVERIFY(!QFileInfo::exists(m_rig->unitFile()));
+        return;
+    }
+    QCOMPARE(result, int(Controller::ERR_NONE));
+    // Every file and folder is the installing user's (root's), and nobody else may write to it.
+    QStringList paths{m_rig->target()};
+    QDirIterator it(m_rig->target(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    QCOMPARE(paths.size(), 8);
+    for (const QString &path : qAsConst(paths)) {
+        const struct stat info = statOf(path);
+        QVERIFY2(info.st_uid == ::geteuid(), qPrintable(path));
+        QVERIFY2((info.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(path));
+    }
+    QVERIFY(QFileInfo(m_rig->target() + "/Airloom").isExecutable());
+}
+
+void TestInstallationProcess::installRefusedBelowAFolderOthersCanChange_data()
+{
+    QTest::addColumn<QString>("folder"); // below the system root
+    QTest::addColumn<bool>("otherOwner"); // else writable by all
+
+    QTest::newRow("parent writable by all") << "opt" << false;
+    QTest::newRow("parent of another user") << "opt/Vorlant" << true;
+    QTest::newRow("existing install folder writable by all") << "opt/Vorlant/Pellix Dashboard" << false;
+}
+
+void TestInstallationProcess::installRefusedBelowAFolderOthersCanChange()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, otherOwner);
+    if (otherOwner && !isRoot())
+        QSKIP("Giving a folder to another user needs root");
+    const QString changed = m_rig->root() + "/" + folder;
+    QVERIFY(QDir().mkpath(changed));
+    if (otherOwner)
+        QVERIFY(::chown(QFile::encodeName(changed).constData(), kOtherUser, kOtherUser) == 0);
+    else
+        QVERIFY(::chmod(QFile::encodeName(changed).constData(), 0777) == 0);
+
+    TestWorker worker(*m_rig, Controller::ModeInstall);
+    QCOMPARE(worker.run(), int(Controller::ERR_COMPRESS_FAILED));
+    QCOMPARE(InstallerRig::filesBelow(m_rig->root()), QStringList());
+}
+
+void TestInstallationProcess::dashboardQuitsAsTheUserWhoAsked_data()
+{
+    QTest::addColumn<QByteArray>("pkexecUid"); // empty: not set
+    QTest::addColumn<uid_t>("expected");
+
+    QTest::newRow("started through pkexec by a user") << QByteArray::number(kOtherUser) << kOtherUser;
+    QTest::newRow("started by root itself") << QByteArray() << uid_t(0);
+    QTest::newRow("started through pkexec by root") << QByteArray("0") << uid_t(0);
+}
+
+void TestInstallationProcess::dashboardQuitsAsTheUserWhoAsked()
+{
+    QFETCH(QByteArray, pkexecUid);
+    QFETCH(uid_t, expected);
+    if (!isRoot())
+        QSKIP("Running the dashboard as another user needs root");
+    installProduct();
+    // The other user must reach the dashboard and a folder to record in.
+    QVERIFY(::chmod(QFile::encodeName(m_rig->dir.path()).constData(), 0755) == 0);
+    const QString record = m_rig->path("record");
+    QVERIFY(QDir().mkpath(record));
+    QVERIFY(::chmod(QFile::encodeName(record).constData(), 0777) == 0);
+    InstallerRig::writeProgram(m_rig->target() + "/PellixDashboard",
+                               "echo \"$(id -u) $(id -g) $HOME $*\" > \"" + QFile::encodeName(record) + "/dashboard\"\n");
+    if (pkexecUid.isEmpty())
+        qunsetenv("PKEXEC_UID");
+    else
+        qputenv("PKEXEC_UID", pkexecUid);
+
+    TestWorker worker(*m_rig, Controller::ModeUninstall);
+    const int result = worker.run();
+    qunsetenv("PKEXEC_UID");
+    QCOMPARE(result, int(Controller::ERR_NONE));
+    const passwd *user = getpwuid(expected);
+    QVERIFY(user);
+    const QString home = expected == 0 ? QString::fromLocal8Bit(qgetenv("HOME")) : QString::fromLocal8Bit(user->pw_dir);
+    QCOMPARE(QString::fromUtf8(readFile(record + "/dashboard")).trimmed(),
+             QStringLiteral("%1 %2 %3 --quit").arg(expected).arg(user->pw_gid).arg(home));
 }
 
 QTEST_GUILESS_MAIN(TestInstallationProcess)

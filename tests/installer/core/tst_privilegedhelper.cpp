@@ -20,6 +20,7 @@ private slots:
     void cleanup();
 
     void removalThroughTheHelper();
+    void helperRefusesALocationOthersCouldChange();
     void helperTakesNothingFromItsCaller_data();
     void helperTakesNothingFromItsCaller();
     void helperThatGivesNoResult();
@@ -81,6 +82,25 @@ void TestPrivilegedHelper::removalThroughTheHelper()
     QCOMPARE(::stat(QFile::encodeName(scriptFolder.filePath()).constData(), &folderStatus), 0);
     QCOMPARE(folderStatus.st_mode & 07777, mode_t(0700));
     QVERIFY(QFileInfo::exists(scriptFolder.filePath() + "/Uninstall.sh"));
+}
+
+void TestPrivilegedHelper::helperRefusesALocationOthersCouldChange()
+{
+    if (::geteuid() != 0)
+        QSKIP("Giving a folder to another user needs root");
+    installProduct();
+    // The owner of the folder above could swap the install folder for a link meanwhile.
+    const QString parent = QFileInfo(m_rig->target()).path();
+    QCOMPARE(::chown(QFile::encodeName(parent).constData(), 65534, 65534), 0);
+    const QStringList installed = InstallerRig::filesBelow(m_rig->target());
+    TestWorker worker(*m_rig, Controller::ModeUninstall);
+    worker.process.alwaysUseHelper = true;
+    worker.process.helperCommand = helperCommand();
+
+    QCOMPARE(worker.run(), int(Controller::ERR_PATH_NOT_FOUND));
+    QCOMPARE(InstallerRig::filesBelow(m_rig->target()), installed);
+    QCOMPARE(m_rig->log("dashboard"), QStringList());
+    QCOMPARE(QDir(m_rig->path("tmp")).entryList({"pellix-uninstall-*"}, QDir::Dirs), QStringList());
 }
 
 void TestPrivilegedHelper::helperTakesNothingFromItsCaller_data()

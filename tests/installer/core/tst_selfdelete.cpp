@@ -43,11 +43,14 @@ private slots:
     void leavesAFolderInstalledWhileItWaited();
     void refuses_data();
     void refuses();
+    void folderSwappedForALinkRemovesNothingElse_data();
+    void folderSwappedForALinkRemovesNothingElse();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_base;
     QString m_tmp;
+    const QByteArray m_path = qgetenv("PATH");
 };
 
 void TestSelfDelete::init()
@@ -59,6 +62,7 @@ void TestSelfDelete::init()
     QVERIFY(QDir().mkpath(m_base));
     QVERIFY(QDir().mkpath(m_tmp));
     qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    qputenv("PATH", m_path);
 }
 
 void TestSelfDelete::removesExactlyThatFolder()
@@ -192,6 +196,62 @@ void TestSelfDelete::refuses()
     QCOMPARE(QProcess::execute("sh", {script, "999999999", "0", folderArgument, identity}), 1);
     QTest::qWait(500);
     QCOMPARE(entriesOf(m_base) + entriesOf(folder) + entriesOf(m_base + "/Other") + entriesOf(m_base + "/Linked"), before);
+}
+
+void TestSelfDelete::folderSwappedForALinkRemovesNothingElse_data()
+{
+    QTest::addColumn<bool>("whileWaiting"); // else as the script starts removing
+
+    QTest::newRow("while the script waits") << true;
+    QTest::newRow("as the script removes") << false;
+}
+
+void TestSelfDelete::folderSwappedForALinkRemovesNothingElse()
+{
+    QFETCH(bool, whileWaiting);
+    const QString folder = m_base + "/Pellix Dashboard";
+    const QString moved = m_base + "/moved";
+    makeInstallFolder(folder, m_dir->filePath("outside"));
+    // Another folder with the same names, which the swap puts in the folder's place.
+    const QString victim = m_dir->filePath("victim");
+    makeInstallFolder(victim, m_dir->filePath("outside2"));
+    writeFile(victim + "/precious.txt", "keep");
+    const QStringList victimEntries = entriesOf(victim);
+    const auto swap = QStringLiteral("mv -- \"%1\" \"%2\" && ln -s -- \"%3\" \"%1\"").arg(folder, moved, victim);
+
+    QProcess uninstaller;
+    uninstaller.start("sleep", {"30"});
+    QVERIFY(uninstaller.waitForStarted());
+    if (!whileWaiting) {
+        // The swap happens on the script's first removal, through an rm first on PATH.
+        writeFile(m_dir->filePath("bin/rm"), "#!/bin/sh\nif mkdir \"$SWAP_ONCE\" 2>/dev/null; then " + swap.toUtf8()
+                                                  + "; fi\nexec /bin/rm \"$@\"\n");
+        QVERIFY(QFile::setPermissions(m_dir->filePath("bin/rm"), QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("SWAP_ONCE", QFile::encodeName(m_dir->filePath("swapped")));
+        qputenv("PATH", QFile::encodeName(m_dir->filePath("bin")) + ':' + m_path);
+    }
+    QVERIFY(SelfDelete::start(folder, uninstaller.processId(), 30, "Uninstaller"));
+    if (whileWaiting) {
+        // Once the script waits in the folder, the folder goes aside and a link takes its place.
+        const auto scriptInFolder = [&] {
+            for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget() == folder)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(scriptInFolder(), 10000);
+        QCOMPARE(QProcess::execute("sh", {"-c", swap}), 0);
+    }
+    uninstaller.kill();
+    QVERIFY(uninstaller.waitForFinished());
+
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(m_tmp), QStringList(), 10000);
+    QVERIFY(QFileInfo(folder).isSymLink());
+    QCOMPARE(entriesOf(victim), victimEntries);
+    QCOMPARE(readFile(victim + "/sub/deeper/file.txt"), QByteArray("x"));
+    // What went is the folder the script entered, wherever it was moved.
+    QCOMPARE(entriesOf(moved), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSelfDelete)
