@@ -118,7 +118,11 @@ bool UploadHelper::upload(CrashReport &report, Batch batch, int *status)
     request.fill(annotations, analyseDump(report.dumpPath()));
 
     QByteArray error;
-    if (!request.check(annotations, m_transport, &error) || !request.add(annotations, m_transport, &error)) {
+    // Archives in a folder that is not the user's alone could have been swapped.
+    if (!makeArchiveFolder(m_archiveFolder))
+        error = "The archive folder is not private to this user: " + QFile::encodeName(m_archiveFolder);
+    if (!error.isEmpty() || !request.check(annotations, m_transport, &error)
+        || !request.add(annotations, m_transport, &error)) {
         m_lastError = "Upload failed for " + QFile::encodeName(report.dumpPath())
                       + (batch == Batch::All ? "\n error: " : "\nerror: ") + error;
         m_logger->write(m_lastError);
@@ -188,12 +192,15 @@ int UploadHelper::uploadAllPending()
 int UploadHelper::discard(CrashReport &report)
 {
     const int status = statusValue(report.remove());
-    removeReportArchives(m_archiveFolder, report.id(), [this](const QString &path, const std::error_code &error) {
-        m_logger->write("what():  " + QByteArray(error.message().c_str()) + "\npath1(): " + QFile::encodeName(path)
-                        + "\ncode().value():    " + QByteArray::number(error.value())
-                        + "\ncode().message():  " + QByteArray(error.message().c_str())
-                        + "\ncode().category(): " + QByteArray(error.category().name()));
-    });
+    // A refused archive folder holds nothing of ours to remove.
+    if (makeArchiveFolder(m_archiveFolder)) {
+        removeReportArchives(m_archiveFolder, report.id(), [this](const QString &path, const std::error_code &error) {
+            m_logger->write("what():  " + QByteArray(error.message().c_str()) + "\npath1(): "
+                            + QFile::encodeName(path) + "\ncode().value():    " + QByteArray::number(error.value())
+                            + "\ncode().message():  " + QByteArray(error.message().c_str())
+                            + "\ncode().category(): " + QByteArray(error.category().name()));
+        });
+    }
     m_logger->removeAll();
     return status;
 }

@@ -25,7 +25,9 @@ inline const QString kMetaSuffix = QStringLiteral(".meta");
 QString reportFile(const QString &database, const QString &folder, const QString &id, const QString &suffix);
 QString attachmentsFolder(const QString &database, const QString &id);
 
-// Makes the folder with mode 0700 when it is missing; true when it exists afterwards.
+// Makes the folder with mode 0700 when it is missing; true when it is then a folder (not
+// a link) of this user with mode 0700. Any other folder or file there is left as it is,
+// with a warning saying why it was refused: nothing is to be written there.
 bool makePrivateFolder(const QString &path);
 // Writes path through a 0600 temporary file in the same folder that replaces it only
 // when complete and flushed to disk.

@@ -22,6 +22,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kCrashProgram = QStringLiteral(PELLIX_CRASH_PROGRAM);
@@ -81,6 +83,8 @@ private slots:
     void discardRemovesReportsArchivesAndLog();
     void preparingAllReusesOnlyCompletePairs();
     void annotationsCarryTheClientId();
+    void refusedArchiveFolderKeepsTheReport_data();
+    void refusedArchiveFolderKeepsTheReport();
 
 private:
     QString databasePath() const { return m_dir->filePath(QStringLiteral("db")); }
@@ -540,6 +544,47 @@ void TestUploadHelper::annotationsCarryTheClientId()
     QCOMPARE(annotations.value(QStringLiteral("applicationName")), QStringLiteral("Pellix Dashboard"));
     QVERIFY(annotations.contains(QStringLiteral("errorMessage")));
     QCOMPARE(annotations.value(QStringLiteral("guid")), CrashDatabase(databasePath()).clientId());
+}
+
+void TestUploadHelper::refusedArchiveFolderKeepsTheReport_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("open to others") << false << QStringLiteral("its mode is 0755, not 0700");
+    QTest::newRow("a link to a private folder") << true << QStringLiteral("it is a link");
+}
+
+void TestUploadHelper::refusedArchiveFolderKeepsTheReport()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, reason);
+
+    const QString id = addReport({{"version", "3.4.0"}});
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+    if (link)
+        QVERIFY(QFile::link(elsewhere, archiveFolder()));
+    else
+        QVERIFY(QDir().mkdir(archiveFolder()) && ::chmod(QFile::encodeName(archiveFolder()).constData(), 0755) == 0);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Refusing %1 as a private folder, nothing is written there: %2")
+                                                      .arg(archiveFolder(), reason)));
+    const std::unique_ptr<UploadHelper> uploadHelper = helper();
+    QCOMPARE(uploadHelper->prepareReport(id), quint64(0));
+    QCOMPARE(uploadHelper->prepareAllPending(), quint64(0));
+    QCOMPARE(uploadHelper->uploadReport(id), 0);
+    QVERIFY(!uploadHelper->lastUploadSucceeded());
+    QCOMPARE(uploadHelper->lastError(), "Upload failed for " + QFile::encodeName(dumpPathOf(id))
+                                            + "\nerror: The archive folder is not private to this user: "
+                                            + QFile::encodeName(archiveFolder()));
+    QVERIFY(m_server.requests().isEmpty());
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QVERIFY(QDir(elsewhere).isEmpty(everything));
+    QVERIFY(QDir(archiveFolder()).isEmpty(everything));
+
+    // Once the folder is the user's alone again, the report goes as it is.
+    QVERIFY(link ? QFile::remove(archiveFolder()) : QDir().rmdir(archiveFolder()));
+    verifyKeptAndSentLater(id);
 }
 
 QTEST_GUILESS_MAIN(TestUploadHelper)
