@@ -115,6 +115,7 @@ bool UploadHelper::upload(CrashReport &report, Batch batch, int *status)
         request.supplementalArchivePath = archives.supplemental;
     request.progress = m_progress;
     request.checkProgress = m_checkProgress;
+    request.stop = &m_stop;
     request.fill(annotations, analyseDump(report.dumpPath()));
 
     QByteArray error;
@@ -141,6 +142,12 @@ int UploadHelper::uploadReports(const QStringList &reportIds, Batch batch)
     m_lastUploadSucceeded = true;
     int status = NoError;
     for (const QString &reportId : reportIds) {
+        // A stopped helper sends nothing more; the reports stay pending.
+        if (m_stop.isStopped()) {
+            m_lastUploadSucceeded = false;
+            m_lastError = "The upload was stopped";
+            break;
+        }
         CrashReport report = m_database.lockReport(reportId);
         if (!report.isLocked()) {
             // A report another uploader holds is its business; one that cannot be found

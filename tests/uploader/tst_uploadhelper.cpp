@@ -7,6 +7,7 @@
 #include "packedreaders.h"
 #include "reportarchive.h"
 #include "testfiles.h"
+#include "testresolver.h"
 #include "uploadhelper.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <atomic>
@@ -311,6 +313,12 @@ void TestUploadHelper::failingAnswersKeepTheReport_data()
     QTest::newRow("certificate for another host") << QJsonObject() << wrongHost << unreachable(wrongHost, "check") << 0;
     const QString ftp = QStringLiteral("ftp://127.0.0.1:21/crashes");
     QTest::newRow("not a web address") << QJsonObject() << ftp << unreachable(ftp, "check") << 0;
+    // The key and the dump never cross a network in clear: plain http goes to this
+    // machine only, and the server's name here is that of another machine.
+    const QString plain = QStringLiteral("http://%1:%2/crashes")
+                              .arg(QLatin1String(TestResolver::kLocalName))
+                              .arg(QUrl(m_server.baseUrl(CrashServer::Http)).port());
+    QTest::newRow("plain http to another machine") << QJsonObject() << plain << unreachable(plain, "check") << 0;
 }
 
 void TestUploadHelper::failingAnswersKeepTheReport()
@@ -345,6 +353,9 @@ void TestUploadHelper::answersThatTakeTheReport_data()
     QTest::newRow("check says the dump was not found")
         << status(QStringLiteral("check"), 200, QStringLiteral("{\"message\":\"Crash dump has not been found\"}"))
         << QStringList{};
+    // Read no further than a bounded length; the status decides.
+    QTest::newRow("check answers without end") << flag(QStringLiteral("check"), "endless") << both;
+    QTest::newRow("add answers without end") << flag(QStringLiteral("add"), "endless") << both;
     QTest::newRow("check says so later in its body")
         << status(QStringLiteral("check"), 200, QStringLiteral("{\"id\":1,\"message\":\"Crash dump has not been found\"}"))
         << both;
