@@ -80,10 +80,10 @@ QString CrashDatabase::readOrMakeClientId() const
 {
     const QString settings = m_path + QLatin1Char('/') + kSettingsFile;
     const auto read = [&] {
-        QFile file(settings);
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray document;
+        if (!readBoundedFile(settings, kMaxSettingsBytes, &document))
             return QString();
-        const QString id = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("clientId")).toString();
+        const QString id = QJsonDocument::fromJson(document).object().value(QStringLiteral("clientId")).toString();
         return isReportId(id) ? id : QString();
     };
     if (!QFile::exists(settings)) {

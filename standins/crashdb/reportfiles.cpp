@@ -110,6 +110,15 @@ bool makePrivateFolder(const QString &path)
     return true;
 }
 
+bool readBoundedFile(const QString &path, qint64 maxBytes, QByteArray *contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *contents = file.read(maxBytes + 1);
+    return file.error() == QFileDevice::NoError && contents->size() <= maxBytes;
+}
+
 bool writePrivateFileAtomically(const QString &path, const QByteArray &contents)
 {
     const std::unique_ptr<QTemporaryFile> file = writeTemporary(path, contents);
@@ -155,10 +164,11 @@ QByteArray metaDocument(const QString &id, const Meta &meta)
 
 bool readMeta(const QString &path, const QString &id, Meta *meta)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray document;
+    if (!readBoundedFile(path, kMaxMetaBytes, &document))
         return false;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    // The parser's own recursion stops at its depth limit; what is read below is flat.
+    const QJsonObject object = QJsonDocument::fromJson(document).object();
     const QString state = object.value(QStringLiteral("state")).toString();
     if (object.value(QStringLiteral("format")).toInt() != kMetaFormat
         || object.value(QStringLiteral("id")).toString() != id || (state != kStatePending && state != kStateCompleted))

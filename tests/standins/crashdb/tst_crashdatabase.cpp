@@ -3,6 +3,7 @@
 // private, the client id and ids that are not report ids.
 
 #include "crashdatabase.h"
+#include "reportfiles.h"
 #include "testfiles.h"
 
 #include <QDateTime>
@@ -83,6 +84,8 @@ private slots:
     void textsThatAreNotReportIdsAreRefused();
     void foldersThatAreNotPrivateAreRefused_data();
     void foldersThatAreNotPrivateAreRefused();
+    void metaBeyondItsBoundsIsNotDecoded_data();
+    void metaBeyondItsBoundsIsNotDecoded();
 };
 
 void TestCrashDatabase::newDatabaseIsPrivateWithOneClientId()
@@ -409,6 +412,40 @@ void TestCrashDatabase::foldersThatAreNotPrivateAreRefused()
         QCOMPARE(readFile(target), QByteArray("not a folder"));
     else
         QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+void TestCrashDatabase::metaBeyondItsBoundsIsNotDecoded_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("readable");
+    const int longText = int(ReportFiles::kMaxMetaBytes) - 4096;
+    QTest::newRow("a long text within the size") << '"' + QByteArray(longText, 'x') + '"' << true;
+    QTest::newRow("a text past the size") << '"' + QByteArray(int(ReportFiles::kMaxMetaBytes), 'x') + '"' << false;
+    QTest::newRow("nested 1000 deep") << QByteArray(1000, '[') + QByteArray(1000, ']') << true;
+    QTest::newRow("nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']') << false;
+    QTest::newRow("opened 100000 deep") << QByteArray(100000, '{').replace("{", "{\"a\":") << false;
+}
+
+// A .meta of any size or depth is judged without decoding more than the bound, and
+// without a recursion that it can deepen.
+void TestCrashDatabase::metaBeyondItsBoundsIsNotDecoded()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, readable);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = database.commitReport(f.dump(), kAnnotations);
+    writeFile(f.file(QStringLiteral("pending/%1.meta").arg(id)),
+              "{\"format\": 1, \"id\": \"" + id.toLatin1()
+                  + "\", \"state\": \"pending\", \"annotations\": {\"version\": \"3.3.16\", \"a\": " + value + "}}");
+
+    const CrashReport report = database.lockReport(id);
+    QCOMPARE(report.isLocked(), readable);
+    QCOMPARE(database.pendingReports(), readable ? QStringList{id} : QStringList());
+    if (readable)
+        QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
+    else
+        QCOMPARE(report.status(), CrashDbStatus::DatabaseError);
 }
 
 QTEST_GUILESS_MAIN(TestCrashDatabase)
