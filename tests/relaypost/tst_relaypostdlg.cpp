@@ -250,7 +250,10 @@ void TestRelaypostDlg::cancelEndsTheDialogInEveryPhase()
     QElapsedTimer cancelled;
     cancelled.start();
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+    // With error messages on, the dialog has already gone.
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(finished.count(), 1);
     // Going, the dialog waits for its worker.
     dialog.reset();
     const qint64 elapsed = cancelled.elapsed();
