@@ -262,8 +262,9 @@ void CRelaypostDlg::runUpload()
 {
     const int status = m_settings.reportId.isEmpty() ? m_helper->uploadAllPending()
                                                      : m_helper->uploadReport(m_settings.reportId);
-    if (m_cancelRequested) {
-        discard();
+    if (m_stopRequested) {
+        if (m_cancelRequested)
+            discard();
         QMetaObject::invokeMethod(this, [this] { uploadEnded(Cancelled); }, Qt::QueuedConnection);
     } else if (m_settings.enableErrorMessages && !m_helper->lastUploadSucceeded()) {
         const QString error = QString::fromUtf8(m_helper->lastError());
@@ -345,8 +346,12 @@ void CRelaypostDlg::reject()
         break;
     }
     case State::Sending:
+        // The report is discarded unless all of it was sent: the server may have it then,
+        // so it stays pending. Either way the request stops now, whatever it waits for.
         if (m_progressPercent != 100)
             m_cancelRequested = true;
+        m_stopRequested = true;
+        m_helper->stopUploads();
         // With error messages on the dialog goes at once; otherwise the worker's end closes it.
         if (!m_settings.enableErrorMessages)
             return;

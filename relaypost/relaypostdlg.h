@@ -37,8 +37,9 @@ public:
     State state() const { return m_state; }
 
 public slots:
-    // Cancel: discards an unsent report, stops a running upload, or closes a failed one
-    // with the report kept for the next start.
+    // Cancel: discards an unsent report, stops a running upload at once (discarding its
+    // report unless all of it was sent), or closes a failed one with the report kept for
+    // the next start.
     void reject() override;
 
 private:
@@ -63,7 +64,10 @@ private:
     std::shared_ptr<UploadHelper> m_helper;
     QThread *m_worker = nullptr;
     State m_state = State::Asking;
+    // Cancel while sending: the report is to be discarded (set first) ...
     std::atomic<bool> m_cancelRequested{false};
+    // ... and the upload was stopped, so the dialog ends with Cancel.
+    std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_progressPercent{0};
     quint64 m_totalArchiveBytes = 0;
     // The worker's alone while it runs.

@@ -13,5 +13,6 @@ QString crashLogFolder();
 QString crashArchiveFolder();
 
 // Makes the archive folder (and its parents) when missing, the folder itself with access
-// for the user alone (0700); true when it exists afterwards.
+// for the user alone (0700); true when it is then such a folder (ReportFiles::
+// makePrivateFolder): a folder there that is not private is refused, never written to.
 bool makeArchiveFolder(const QString &path);

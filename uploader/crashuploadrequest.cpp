@@ -87,7 +87,7 @@ bool CrashUploadRequest::check(const Annotations &annotations, const TransportSe
                                QByteArray *errorText)
 {
     const HttpResult result = postMultipart(serverUrl + "api/crash/check", checkForm(annotations),
-                                            applicationAccessKey, checkProgress, settings);
+                                            applicationAccessKey, checkProgress, settings, stop);
     if (!result.succeeded) {
         *errorText = result.text;
         return false;
@@ -105,7 +105,7 @@ bool CrashUploadRequest::add(const Annotations &annotations, const TransportSett
         return false;
     }
     const HttpResult result = postMultipart(serverUrl + "api/crash/add", form, applicationAccessKey, progress,
-                                            settings);
+                                            settings, stop);
     if (!result.succeeded)
         *errorText = result.text;
     return result.succeeded;

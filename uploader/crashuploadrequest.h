@@ -36,6 +36,8 @@ struct CrashUploadRequest
     bool attach = true;
     ProgressCallback progress;
     ProgressCallback checkProgress;
+    // Ends either request at once when pulled; may be null.
+    TransferStop *stop = nullptr;
 
     // Takes the dump's analysis and the annotations into the request's values.
     void fill(const Annotations &annotations, const DumpAnalysis &analysis);

@@ -1,12 +1,15 @@
 #include "httptransport.h"
 
 #include "multipartform.h"
+#include "transferstop.h"
 
 #include <QUrl>
 
 #include <curl/curl.h>
 
-#include <algorithm>
+#include <arpa/inet.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +18,12 @@ namespace {
 constexpr long kFirstSuccessStatus = 200;
 constexpr long kLastSuccessStatus = 203;
 const char kUserAgent[] = "Relaypost";
+// The longest wait for the network in one go; a stop wakes it at once, this only paces
+// the progress calls of a request on which nothing moves.
+constexpr int kPollMilliseconds = 1000;
+// 127.0.0.0/8: the first byte of the address.
+constexpr uint32_t kLoopbackNetwork = 127;
+constexpr int kNetworkShift = 24;
 
 struct CurlDeleter
 {
@@ -23,11 +32,18 @@ struct CurlDeleter
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
+struct MultiDeleter
+{
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+
 struct Transfer
 {
     CURL *curl = nullptr;
     const ProgressCallback *progress = nullptr;
     QByteArray body;
+    // The body went on past kMaxBodyBytes and was not read further.
+    bool bodyCut = false;
 };
 
 bool isSuccessStatus(long status)
@@ -35,12 +51,13 @@ bool isSuccessStatus(long status)
     return status >= kFirstSuccessStatus && status <= kLastSuccessStatus;
 }
 
-bool isWebAddress(const QByteArray &url)
+bool isLoopbackHost(const QString &host)
 {
-    const QUrl address(QString::fromUtf8(url), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
+        return true;
+    in_addr address {};
+    return ::inet_pton(AF_INET, host.toLatin1().constData(), &address) == 1
+           && ntohl(address.s_addr) >> kNetworkShift == kLoopbackNetwork;
 }
 
 size_t receive(char *data, size_t size, size_t count, void *transferPointer)
@@ -52,8 +69,14 @@ size_t receive(char *data, size_t size, size_t count, void *transferPointer)
     if (!isSuccessStatus(status))
         return 0;
     const size_t bytes = size * count;
-    const int room = kMaxBodyBytes - transfer->body.size();
-    transfer->body.append(data, static_cast<int>(std::min<size_t>(bytes, static_cast<size_t>(std::max(room, 0)))));
+    const auto room = static_cast<size_t>(kMaxBodyBytes - transfer->body.size());
+    if (bytes > room) {
+        // An answer that goes on and on ends the request here, judged on what came.
+        transfer->body.append(data, static_cast<int>(room));
+        transfer->bodyCut = true;
+        return 0;
+    }
+    transfer->body.append(data, static_cast<int>(bytes));
     return bytes;
 }
 
@@ -113,12 +136,61 @@ HttpResult connectionFailure(const QByteArray &url)
     return {false, 0, "Connection could not be established with " + url};
 }
 
+// Runs the transfer of handle until it ends or stop is pulled: its result, or
+// CURLE_ABORTED_BY_CALLBACK for a stop. The wait is curl's own poll, which a stop wakes.
+CURLcode perform(CURL *handle, TransferStop *stop)
+{
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    if (stop)
+        stop->setWake([waiting = multi.get()] { curl_multi_wakeup(waiting); });
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    while (!stop || !stop->isStopped()) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            const CURLMsg *message = curl_multi_info_read(multi.get(), &queued);
+            result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (stop)
+        stop->setWake({});
+    curl_multi_remove_handle(multi.get(), handle);
+    return result;
+}
+
 } // namespace
 
-HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const QByteArray &accessKey,
-                         const ProgressCallback &progress, const TransportSettings &settings)
+QByteArray allowedServerUrl(const QByteArray &url)
 {
-    if (!isWebAddress(url))
+    const QUrl address(QString::fromUtf8(url), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty())
+        return {};
+    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(address.host())))
+        return address.toEncoded();
+    return {};
+}
+
+HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const QByteArray &accessKey,
+                         const ProgressCallback &progress, const TransportSettings &settings, TransferStop *stop)
+{
+    const QByteArray target = allowedServerUrl(url);
+    if (target.isEmpty()) {
+        qWarning("Not sending to %s: only https, or http to this machine, carries a crash report", url.constData());
+        return connectionFailure(url);
+    }
+    if (stop && stop->isStopped())
         return connectionFailure(url);
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -143,7 +215,7 @@ HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const
     const QByteArray caFile = settings.caFile.toLocal8Bit();
 
     CURL *handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_URL, target.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -151,6 +223,8 @@ HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const
     if (!caFile.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    // A stopped request does not wait for a name lookup that has not ended.
+    curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, stallSeconds * 1000);
@@ -159,18 +233,19 @@ HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    // Called at least once a second, also while nothing moves, so a stop answer ends
-    // even a stalled request at once.
+    // Called about once a second also while nothing moves; a different answer stops the
+    // request like a pulled stop.
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = perform(handle, stop);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status != 0 && !isSuccessStatus(status))
         return {false, status, "HTTP_ERROR : " + QByteArray::number(static_cast<qlonglong>(status)) + "\n"};
-    if (result != CURLE_OK || status == 0)
+    const bool answered = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bodyCut);
+    if (!answered || status == 0)
         return connectionFailure(url);
     return {true, status, transfer.body};
 }

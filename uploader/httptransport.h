@@ -7,6 +7,7 @@
 #include <functional>
 
 class MultipartForm;
+class TransferStop;
 
 // Called with the number of request body bytes sent so far, during the upload and
 // again while the answer is read and while the request waits. Answering any other
@@ -35,11 +36,18 @@ struct HttpResult
     QByteArray text;
 };
 
-// The largest answer body kept; more is read and dropped.
+// The longest answer body read: a successful answer is judged on its status and this
+// much of its body, and the request ends there.
 constexpr int kMaxBodyBytes = 64 * 1024;
 
-// POSTs form to url (http or https only; redirects are answers, not followed) in chunked
-// transfer encoding, with the header "ApplicationAccessKey" (line breaks removed).
-// Blocks until the request ends; any thread.
+// The address a request for url goes to: https to any host; plain http only to this
+// machine (127.0.0.0/8, ::1, localhost), which never puts the access key and the dump on
+// a network in clear. url in the form it was checked in (the host as an address is read
+// once, here); empty for any other address.
+QByteArray allowedServerUrl(const QByteArray &url);
+
+// POSTs form to url (see allowedServerUrl; redirects are answers, not followed) in
+// chunked transfer encoding, with the header "ApplicationAccessKey" (line breaks removed).
+// Blocks until the request ends or stop (may be null) is pulled; any thread.
 HttpResult postMultipart(const QByteArray &url, const MultipartForm &form, const QByteArray &accessKey,
-                         const ProgressCallback &progress, const TransportSettings &settings);
+                         const ProgressCallback &progress, const TransportSettings &settings, TransferStop *stop);

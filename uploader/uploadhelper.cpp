@@ -115,10 +115,15 @@ bool UploadHelper::upload(CrashReport &report, Batch batch, int *status)
         request.supplementalArchivePath = archives.supplemental;
     request.progress = m_progress;
     request.checkProgress = m_checkProgress;
+    request.stop = &m_stop;
     request.fill(annotations, analyseDump(report.dumpPath()));
 
     QByteArray error;
-    if (!request.check(annotations, m_transport, &error) || !request.add(annotations, m_transport, &error)) {
+    // Archives in a folder that is not the user's alone could have been swapped.
+    if (!makeArchiveFolder(m_archiveFolder))
+        error = "The archive folder is not private to this user: " + QFile::encodeName(m_archiveFolder);
+    if (!error.isEmpty() || !request.check(annotations, m_transport, &error)
+        || !request.add(annotations, m_transport, &error)) {
         m_lastError = "Upload failed for " + QFile::encodeName(report.dumpPath())
                       + (batch == Batch::All ? "\n error: " : "\nerror: ") + error;
         m_logger->write(m_lastError);
@@ -137,6 +142,12 @@ int UploadHelper::uploadReports(const QStringList &reportIds, Batch batch)
     m_lastUploadSucceeded = true;
     int status = NoError;
     for (const QString &reportId : reportIds) {
+        // A stopped helper sends nothing more; the reports stay pending.
+        if (m_stop.isStopped()) {
+            m_lastUploadSucceeded = false;
+            m_lastError = "The upload was stopped";
+            break;
+        }
         CrashReport report = m_database.lockReport(reportId);
         if (!report.isLocked()) {
             // A report another uploader holds is its business; one that cannot be found
@@ -188,12 +199,15 @@ int UploadHelper::uploadAllPending()
 int UploadHelper::discard(CrashReport &report)
 {
     const int status = statusValue(report.remove());
-    removeReportArchives(m_archiveFolder, report.id(), [this](const QString &path, const std::error_code &error) {
-        m_logger->write("what():  " + QByteArray(error.message().c_str()) + "\npath1(): " + QFile::encodeName(path)
-                        + "\ncode().value():    " + QByteArray::number(error.value())
-                        + "\ncode().message():  " + QByteArray(error.message().c_str())
-                        + "\ncode().category(): " + QByteArray(error.category().name()));
-    });
+    // A refused archive folder holds nothing of ours to remove.
+    if (makeArchiveFolder(m_archiveFolder)) {
+        removeReportArchives(m_archiveFolder, report.id(), [this](const QString &path, const std::error_code &error) {
+            m_logger->write("what():  " + QByteArray(error.message().c_str()) + "\npath1(): "
+                            + QFile::encodeName(path) + "\ncode().value():    " + QByteArray::number(error.value())
+                            + "\ncode().message():  " + QByteArray(error.message().c_str())
+                            + "\ncode().category(): " + QByteArray(error.category().name()));
+        });
+    }
     m_logger->removeAll();
     return status;
 }

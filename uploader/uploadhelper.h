@@ -3,6 +3,7 @@
 #include "crashdatabase.h"
 #include "crashdatafolders.h"
 #include "httptransport.h"
+#include "transferstop.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -49,6 +50,10 @@ public:
     void setCheckProgressCallback(ProgressCallback callback) { m_checkProgress = std::move(callback); }
     // Time-outs and trusted authorities of the requests.
     void setTransportSettings(const TransportSettings &settings) { m_transport = settings; }
+    // Ends the running upload at once, whatever it waits for, and sends nothing more: the
+    // upload fails like a broken connection and its report stays pending. Any thread,
+    // also while a worker uploads.
+    void stopUploads() { m_stop.stop(); }
 
     // The report's annotations with "guid", the database's client id; empty for an
     // unknown report.
@@ -93,6 +98,7 @@ private:
     ProgressCallback m_progress;
     ProgressCallback m_checkProgress;
     TransportSettings m_transport;
+    TransferStop m_stop;
     QString m_serverUrl;
     QString m_comment;
     QByteArray m_lastError;

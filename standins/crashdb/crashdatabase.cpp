@@ -80,10 +80,10 @@ QString CrashDatabase::readOrMakeClientId() const
 {
     const QString settings = m_path + QLatin1Char('/') + kSettingsFile;
     const auto read = [&] {
-        QFile file(settings);
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray document;
+        if (!readBoundedFile(settings, kMaxSettingsBytes, &document))
             return QString();
-        const QString id = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("clientId")).toString();
+        const QString id = QJsonDocument::fromJson(document).object().value(QStringLiteral("clientId")).toString();
         return isReportId(id) ? id : QString();
     };
     if (!QFile::exists(settings)) {
@@ -136,13 +136,18 @@ QString CrashDatabase::commitReport(const QString &dumpPath, const CrashReport::
     // The dump moves in first, the .meta written last commits the report. Under the
     // lock, nobody takes the dump for an orphan in between.
     const Meta meta{CrashReport::State::Pending, QDateTime::currentSecsSinceEpoch(), annotations, false, 0, 0, false};
-    const bool committed = makePrivateFolder(attachmentsFolder(m_path, id))
-                           && moveDump(dumpPath, reportFile(m_path, kPendingFolder, id, kDumpSuffix))
+    const QString attachments = attachmentsFolder(m_path, id);
+    // A refused attachments folder is not ours to remove; the dump stays where it is.
+    if (!makePrivateFolder(attachments)) {
+        releaseReportLock(lock, m_path, id, true);
+        return {};
+    }
+    const bool committed = moveDump(dumpPath, reportFile(m_path, kPendingFolder, id, kDumpSuffix))
                            && writePrivateFileAtomically(reportFile(m_path, kPendingFolder, id, kMetaSuffix),
                                                          metaDocument(id, meta));
     releaseReportLock(lock, m_path, id, !committed);
     if (!committed)
-        QDir(attachmentsFolder(m_path, id)).removeRecursively();
+        QDir(attachments).removeRecursively();
     return committed ? id : QString();
 }
 

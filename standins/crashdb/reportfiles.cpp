@@ -1,12 +1,12 @@
 #include "reportfiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +18,7 @@ namespace ReportFiles {
 namespace {
 
 constexpr int kMetaFormat = 1;
+constexpr mode_t kPrivateFolderMode = 0700;
 // A lock file replaced under us means its report was deleted meanwhile; a few rounds
 // settle that.
 constexpr int kLockAttempts = 8;
@@ -35,6 +36,35 @@ qint64 secondsValue(const QJsonValue &value)
     if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit)
         return 0;
     return qint64(seconds);
+}
+
+// Why the folder at path cannot hold private files; empty when it can. It is judged
+// through a descriptor of the folder itself, never through a link: a folder that someone
+// else owns or may enter would get reports with the access key in them.
+QByteArray privateFolderRefusal(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const QByteArray error = std::strerror(errno);
+        struct stat entry {};
+        if (::lstat(path.constData(), &entry) != 0)
+            return error;
+        return S_ISLNK(entry.st_mode) ? QByteArray("it is a link")
+               : S_ISDIR(entry.st_mode) ? error
+                                        : QByteArray("it is not a folder");
+    }
+    struct stat folder {};
+    const bool known = ::fstat(fd, &folder) == 0;
+    const QByteArray error = std::strerror(errno);
+    ::close(fd);
+    if (!known)
+        return error;
+    if (folder.st_uid != ::geteuid())
+        return "it belongs to user " + QByteArray::number(folder.st_uid) + ", not to user "
+               + QByteArray::number(::geteuid());
+    if ((folder.st_mode & 07777) != kPrivateFolderMode)
+        return "its mode is " + QByteArray::number(folder.st_mode & 07777, 8).rightJustified(4, '0') + ", not 0700";
+    return {};
 }
 
 QString lockFile(const QString &database, const QString &id)
@@ -67,9 +97,26 @@ QString attachmentsFolder(const QString &database, const QString &id)
 bool makePrivateFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) == 0)
-        return true;
-    return errno == EEXIST && QFileInfo(path).isDir();
+    if (::mkdir(native.constData(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+        qWarning("Cannot make the private folder %s: %s", native.constData(), std::strerror(errno));
+        return false;
+    }
+    const QByteArray refusal = privateFolderRefusal(native);
+    if (!refusal.isEmpty()) {
+        qWarning("Refusing %s as a private folder, nothing is written there: %s", native.constData(),
+                 refusal.constData());
+        return false;
+    }
+    return true;
+}
+
+bool readBoundedFile(const QString &path, qint64 maxBytes, QByteArray *contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *contents = file.read(maxBytes + 1);
+    return file.error() == QFileDevice::NoError && contents->size() <= maxBytes;
 }
 
 bool writePrivateFileAtomically(const QString &path, const QByteArray &contents)
@@ -117,10 +164,11 @@ QByteArray metaDocument(const QString &id, const Meta &meta)
 
 bool readMeta(const QString &path, const QString &id, Meta *meta)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray document;
+    if (!readBoundedFile(path, kMaxMetaBytes, &document))
         return false;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    // The parser's own recursion stops at its depth limit; what is read below is flat.
+    const QJsonObject object = QJsonDocument::fromJson(document).object();
     const QString state = object.value(QStringLiteral("state")).toString();
     if (object.value(QStringLiteral("format")).toInt() != kMetaFormat
         || object.value(QStringLiteral("id")).toString() != id || (state != kStatePending && state != kStateCompleted))

@@ -21,12 +21,23 @@ inline const QString kSettingsFile = QStringLiteral("settings.json");
 inline const QString kDumpSuffix = QStringLiteral(".dmp");
 inline const QString kMetaSuffix = QStringLiteral(".meta");
 
+// The largest .meta read: well above what the crash handler's annotations (at most
+// 1 MiB of JSON) make of one. A larger file is no report of ours and is not decoded.
+inline constexpr qint64 kMaxMetaBytes = 4 * 1024 * 1024;
+// The largest settings.json read; it holds one client id.
+inline constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+
 // "<database>/<folder>/<id><suffix>"
 QString reportFile(const QString &database, const QString &folder, const QString &id, const QString &suffix);
 QString attachmentsFolder(const QString &database, const QString &id);
 
-// Makes the folder with mode 0700 when it is missing; true when it exists afterwards.
+// Makes the folder with mode 0700 when it is missing; true when it is then a folder (not
+// a link) of this user with mode 0700. Any other folder or file there is left as it is,
+// with a warning saying why it was refused: nothing is to be written there.
 bool makePrivateFolder(const QString &path);
+// The whole content of the file at path into contents; false when it cannot be read or
+// holds more than maxBytes (of which no more than that is read).
+bool readBoundedFile(const QString &path, qint64 maxBytes, QByteArray *contents);
 // Writes path through a 0600 temporary file in the same folder that replaces it only
 // when complete and flushed to disk.
 bool writePrivateFileAtomically(const QString &path, const QByteArray &contents);
@@ -47,7 +58,8 @@ struct Meta
     bool recovered = false;
 };
 QByteArray metaDocument(const QString &id, const Meta &meta);
-// False when the file cannot be read or is not a .meta document of id.
+// False when the file cannot be read, is larger than kMaxMetaBytes or is not a .meta
+// document of id (JSON nested deeper than Qt's parser takes, 1024 levels, is none).
 bool readMeta(const QString &path, const QString &id, Meta *meta);
 
 // Takes the report's lock without waiting: its file descriptor, or -1 with busy set

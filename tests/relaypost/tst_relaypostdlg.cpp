@@ -1,17 +1,45 @@
+#include "crashdatabase.h"
 #include "relaypostdlg.h"
+#include "stallingserver.h"
 #include "uploadhelper.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-// The dialog offscreen on an empty crash report database of its own.
+#include <memory>
+
+namespace {
+
+// Cancel is to end the dialog and its worker within a second; the bound leaves room for
+// a loaded machine.
+constexpr qint64 kCancelBoundMs = 3000;
+constexpr int kWaitMs = 30000;
+// More than the sending side of a loopback connection holds, so an add request whose
+// body nobody reads stalls while sending.
+constexpr int kLargeAttachmentBytes = 12 * 1024 * 1024;
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StallingServer::Phase)
+
+// The dialog offscreen on a crash report database of its own.
 class TestRelaypostDlg : public QObject
 {
     Q_OBJECT
@@ -23,6 +51,8 @@ private slots:
     void sendingEndsTheDialog();
     void cancelWhileAskingCloses_data();
     void cancelWhileAskingCloses();
+    void cancelEndsTheDialogInEveryPhase_data();
+    void cancelEndsTheDialogInEveryPhase();
 
 private:
     std::shared_ptr<UploadHelper> helper()
@@ -162,6 +192,75 @@ void TestRelaypostDlg::cancelWhileAskingCloses()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Rejected));
     QCOMPARE(dialog.state(), CRelaypostDlg::State::Ended);
+}
+
+void TestRelaypostDlg::cancelEndsTheDialogInEveryPhase_data()
+{
+    QTest::addColumn<StallingServer::Phase>("phase");
+    QTest::addColumn<bool>("errorMessages");
+    QTest::addColumn<bool>("kept");
+
+    using Phase = StallingServer::Phase;
+    QTest::newRow("resolving") << Phase::Resolving << false << false;
+    QTest::newRow("connecting") << Phase::Connecting << false << false;
+    QTest::newRow("handshake") << Phase::Handshake << false << false;
+    QTest::newRow("handshake, error messages on") << Phase::Handshake << true << false;
+    QTest::newRow("sending") << Phase::Sending << false << false;
+    QTest::newRow("waiting for the check answer") << Phase::CheckAnswer << false << false;
+    // All of it was sent: the server may have it, so it stays for the next start.
+    QTest::newRow("waiting for the add answer") << Phase::AddAnswer << false << true;
+}
+
+// Against servers that never go on, with the long time-outs of slow links: only Cancel
+// ends the upload, and it does so at once.
+void TestRelaypostDlg::cancelEndsTheDialogInEveryPhase()
+{
+    QFETCH(StallingServer::Phase, phase);
+    QFETCH(bool, errorMessages);
+    QFETCH(bool, kept);
+
+    StallingServer server(phase);
+    QVERIFY(server.start());
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("db"));
+    const QString attachment = dir.filePath(QStringLiteral("attachment.bin"));
+    QByteArray noise(kLargeAttachmentBytes, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / int(sizeof(quint32)));
+    writeBytes(attachment, noise);
+    writeBytes(dir.filePath(QStringLiteral("crash.dmp")), "MDMP");
+    const QString reportId = CrashDatabase(database).commitReport(
+        dir.filePath(QStringLiteral("crash.dmp")),
+        {{QStringLiteral("supplementalPathCount"), QStringLiteral("1")}, {QStringLiteral("supplementalPath-0"), attachment}});
+    QVERIFY(!reportId.isEmpty());
+
+    RelaypostSettings settings;
+    settings.reportId = reportId;
+    settings.serverURL = server.baseUrl();
+    settings.enableErrorMessages = errorMessages;
+    auto dialog = std::make_unique<CRelaypostDlg>(
+        settings, std::make_shared<UploadHelper>(database, dir.filePath(QStringLiteral("archives")),
+                                                 dir.filePath(QStringLiteral("logs"))));
+    dialog->show();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(server.reached(), kWaitMs);
+    if (phase == StallingServer::Phase::AddAnswer)
+        QTRY_COMPARE_WITH_TIMEOUT(text(*dialog, "1012"), QStringLiteral("100%"), kWaitMs);
+
+    QElapsedTimer cancelled;
+    cancelled.start();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("2")), Qt::LeftButton);
+    // With error messages on, the dialog has already gone.
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(finished.count(), 1);
+    // Going, the dialog waits for its worker.
+    dialog.reset();
+    const qint64 elapsed = cancelled.elapsed();
+    qInfo("Cancel while %s: the dialog and its worker ended %lld ms later", QTest::currentDataTag(), elapsed);
+    QVERIFY2(elapsed < kCancelBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Rejected));
+    QCOMPARE(CrashDatabase(database).pendingReports(), kept ? QStringList{reportId} : QStringList{});
 }
 
 QTEST_MAIN(TestRelaypostDlg)

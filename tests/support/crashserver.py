@@ -16,6 +16,7 @@ is answered is read from DIR/scenario.json at every request: an object from "che
   "body"      the body text ('{"message":"ok"}'),
   "close"     true: read the request, then close the connection without an answer,
   "stall"     true: read the request, then answer nothing until killed,
+  "endless"   true: answer 200 with a body that never ends (until the client goes),
   "redirect"  answer 302 with this Location,
   "times"     answer so only the first this many requests of the endpoint (counted from
               when the scenario was set), then as without a scenario.
@@ -114,6 +115,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(socket.SHUT_RDWR)
         elif answer.get("stall"):
             time.sleep(STALL_SECONDS)
+        elif answer.get("endless"):
+            self.answer_endlessly()
         elif "redirect" in answer:
             self.send_response(302)
             self.send_header("Location", answer["redirect"])
@@ -148,6 +151,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def answer_endlessly(self):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        chunk = b'{"message":"ok"}' + b" " * 65520
+        try:
+            while True:
+                self.wfile.write(chunk)
+        except OSError:  # the client went
+            pass
 
     def log_request_body(self, body):
         server = self.server

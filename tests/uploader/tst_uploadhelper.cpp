@@ -7,6 +7,7 @@
 #include "packedreaders.h"
 #include "reportarchive.h"
 #include "testfiles.h"
+#include "testresolver.h"
 #include "uploadhelper.h"
 
 #include <QDir>
@@ -16,11 +17,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +85,8 @@ private slots:
     void discardRemovesReportsArchivesAndLog();
     void preparingAllReusesOnlyCompletePairs();
     void annotationsCarryTheClientId();
+    void refusedArchiveFolderKeepsTheReport_data();
+    void refusedArchiveFolderKeepsTheReport();
 
 private:
     QString databasePath() const { return m_dir->filePath(QStringLiteral("db")); }
@@ -307,6 +313,12 @@ void TestUploadHelper::failingAnswersKeepTheReport_data()
     QTest::newRow("certificate for another host") << QJsonObject() << wrongHost << unreachable(wrongHost, "check") << 0;
     const QString ftp = QStringLiteral("ftp://127.0.0.1:21/crashes");
     QTest::newRow("not a web address") << QJsonObject() << ftp << unreachable(ftp, "check") << 0;
+    // The key and the dump never cross a network in clear: plain http goes to this
+    // machine only, and the server's name here is that of another machine.
+    const QString plain = QStringLiteral("http://%1:%2/crashes")
+                              .arg(QLatin1String(TestResolver::kLocalName))
+                              .arg(QUrl(m_server.baseUrl(CrashServer::Http)).port());
+    QTest::newRow("plain http to another machine") << QJsonObject() << plain << unreachable(plain, "check") << 0;
 }
 
 void TestUploadHelper::failingAnswersKeepTheReport()
@@ -341,6 +353,9 @@ void TestUploadHelper::answersThatTakeTheReport_data()
     QTest::newRow("check says the dump was not found")
         << status(QStringLiteral("check"), 200, QStringLiteral("{\"message\":\"Crash dump has not been found\"}"))
         << QStringList{};
+    // Read no further than a bounded length; the status decides.
+    QTest::newRow("check answers without end") << flag(QStringLiteral("check"), "endless") << both;
+    QTest::newRow("add answers without end") << flag(QStringLiteral("add"), "endless") << both;
     QTest::newRow("check says so later in its body")
         << status(QStringLiteral("check"), 200, QStringLiteral("{\"id\":1,\"message\":\"Crash dump has not been found\"}"))
         << both;
@@ -540,6 +555,47 @@ void TestUploadHelper::annotationsCarryTheClientId()
     QCOMPARE(annotations.value(QStringLiteral("applicationName")), QStringLiteral("Pellix Dashboard"));
     QVERIFY(annotations.contains(QStringLiteral("errorMessage")));
     QCOMPARE(annotations.value(QStringLiteral("guid")), CrashDatabase(databasePath()).clientId());
+}
+
+void TestUploadHelper::refusedArchiveFolderKeepsTheReport_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("open to others") << false << QStringLiteral("its mode is 0755, not 0700");
+    QTest::newRow("a link to a private folder") << true << QStringLiteral("it is a link");
+}
+
+void TestUploadHelper::refusedArchiveFolderKeepsTheReport()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, reason);
+
+    const QString id = addReport({{"version", "3.4.0"}});
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+    if (link)
+        QVERIFY(QFile::link(elsewhere, archiveFolder()));
+    else
+        QVERIFY(QDir().mkdir(archiveFolder()) && ::chmod(QFile::encodeName(archiveFolder()).constData(), 0755) == 0);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Refusing %1 as a private folder, nothing is written there: %2")
+                                                      .arg(archiveFolder(), reason)));
+    const std::unique_ptr<UploadHelper> uploadHelper = helper();
+    QCOMPARE(uploadHelper->prepareReport(id), quint64(0));
+    QCOMPARE(uploadHelper->prepareAllPending(), quint64(0));
+    QCOMPARE(uploadHelper->uploadReport(id), 0);
+    QVERIFY(!uploadHelper->lastUploadSucceeded());
+    QCOMPARE(uploadHelper->lastError(), "Upload failed for " + QFile::encodeName(dumpPathOf(id))
+                                            + "\nerror: The archive folder is not private to this user: "
+                                            + QFile::encodeName(archiveFolder()));
+    QVERIFY(m_server.requests().isEmpty());
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QVERIFY(QDir(elsewhere).isEmpty(everything));
+    QVERIFY(QDir(archiveFolder()).isEmpty(everything));
+
+    // Once the folder is the user's alone again, the report goes as it is.
+    QVERIFY(link ? QFile::remove(archiveFolder()) : QDir().rmdir(archiveFolder()));
+    verifyKeptAndSentLater(id);
 }
 
 QTEST_GUILESS_MAIN(TestUploadHelper)

@@ -1,8 +1,9 @@
 // The crash report database: commit order and recovery of what interrupted writers left,
-// the report lock against a concurrent delete, private modes, the client id and ids that
-// are not report ids.
+// the report lock against a concurrent delete, private modes and folders that are not
+// private, the client id and ids that are not report ids.
 
 #include "crashdatabase.h"
+#include "reportfiles.h"
 #include "testfiles.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +59,12 @@ struct Fixture
     }
 };
 
+// What stands where a private folder goes, instead of a folder of this user's alone.
+enum class Planted { OtherOwner, OpenMode, Link, File };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Planted)
 
 class TestCrashDatabase : public QObject
 {
@@ -75,6 +82,10 @@ private slots:
     void creationTimesThatAreNoTimeReadAsZero();
     void textsThatAreNotReportIdsAreRefused_data();
     void textsThatAreNotReportIdsAreRefused();
+    void foldersThatAreNotPrivateAreRefused_data();
+    void foldersThatAreNotPrivateAreRefused();
+    void metaBeyondItsBoundsIsNotDecoded_data();
+    void metaBeyondItsBoundsIsNotDecoded();
 };
 
 void TestCrashDatabase::newDatabaseIsPrivateWithOneClientId()
@@ -330,6 +341,111 @@ void TestCrashDatabase::textsThatAreNotReportIdsAreRefused()
     QCOMPARE(report.status(), CrashDbStatus::ReportNotFound);
     QCOMPARE(report.remove(), CrashDbStatus::ReportNotFound);
     QVERIFY2(QDir(f.file(QStringLiteral("locks"))).entryList(QDir::Files).isEmpty(), "no file is named after it");
+}
+
+void TestCrashDatabase::foldersThatAreNotPrivateAreRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QString>("reason");
+    // The database's own folder, and one of its state folders.
+    for (const QString &folder : {QString(), QStringLiteral("pending")}) {
+        const QByteArray where = folder.isEmpty() ? QByteArray("database") : folder.toUtf8();
+        QTest::addRow("%s owned by another user", where.constData())
+            << folder << Planted::OtherOwner << QStringLiteral("it belongs to user 4242, not to user %1").arg(::geteuid());
+        QTest::addRow("%s with mode 0755", where.constData())
+            << folder << Planted::OpenMode << QStringLiteral("its mode is 0755, not 0700");
+        QTest::addRow("%s a link to a private folder", where.constData())
+            << folder << Planted::Link << QStringLiteral("it is a link");
+        QTest::addRow("%s a file", where.constData()) << folder << Planted::File << QStringLiteral("it is not a folder");
+    }
+}
+
+void TestCrashDatabase::foldersThatAreNotPrivateAreRefused()
+{
+    QFETCH(QString, folder);
+    QFETCH(Planted, planted);
+    QFETCH(QString, reason);
+    Fixture f;
+    // A private folder of this user that a link could lead to.
+    const QString elsewhere = f.dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkdir(f.path()) && ::chmod(QFile::encodeName(f.path()).constData(), 0700) == 0);
+    const QString target = folder.isEmpty() ? f.path() : f.file(folder);
+    const QByteArray native = QFile::encodeName(target);
+    switch (planted) {
+    case Planted::OtherOwner:
+        QVERIFY(QDir().mkdir(target) && ::chmod(native.constData(), 0700) == 0);
+        if (::chown(native.constData(), 4242, 4242) != 0)
+            QSKIP("giving a folder to another user needs root");
+        break;
+    case Planted::OpenMode:
+        QVERIFY(QDir().mkdir(target) && ::chmod(native.constData(), 0755) == 0);
+        break;
+    case Planted::Link:
+        QVERIFY(QFile::link(elsewhere, target));
+        break;
+    case Planted::File:
+        writeFile(target, "not a folder");
+        break;
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Refusing %1 as a private folder, nothing is written there: %2")
+                                                      .arg(target, reason)));
+    const CrashDatabase database(f.path());
+    QVERIFY(!database.isValid());
+    const QString dump = f.dump();
+    QVERIFY(database.commitReport(dump, kAnnotations).isEmpty());
+    QCOMPARE(readFile(dump), QByteArray("MDMP dump"));
+    QVERIFY(database.pendingReports().isEmpty());
+
+    // Left as it was, with nothing written into it or through it.
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    if (planted == Planted::File)
+        QCOMPARE(readFile(target), QByteArray("not a folder"));
+    else
+        QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+void TestCrashDatabase::metaBeyondItsBoundsIsNotDecoded_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("readable");
+    const int longText = int(ReportFiles::kMaxMetaBytes) - 4096;
+    QTest::newRow("a long text within the size") << '"' + QByteArray(longText, 'x') + '"' << true;
+    QTest::newRow("a text past the size") << '"' + QByteArray(int(ReportFiles::kMaxMetaBytes), 'x') + '"' << false;
+    QTest::newRow("nested 1000 deep") << QByteArray(1000, '[') + QByteArray(1000, ']') << true;
+    QTest::newRow("nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']') << false;
+    QTest::newRow("opened 100000 deep") << QByteArray(100000, '{').replace("{", "{\"a\":") << false;
+}
+
+// A .meta of any size or depth is judged without decoding more than the bound, and
+// without a recursion that it can deepen.
+void TestCrashDatabase::metaBeyondItsBoundsIsNotDecoded()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, readable);
+    Fixture f;
+    const CrashDatabase database(f.path());
+    const QString id = database.commitReport(f.dump(), kAnnotations);
+    writeFile(f.file(QStringLiteral("pending/%1.meta").arg(id)),
+              "{\"format\": 1, \"id\": \"" + id.toLatin1()
+                  + "\", \"state\": \"pending\", \"annotations\": {\"version\": \"3.3.16\", \"a\": " + value + "}}");
+
+    const CrashReport report = database.lockReport(id);
+    QCOMPARE(report.isLocked(), readable);
+    QCOMPARE(database.pendingReports(), readable ? QStringList{id} : QStringList());
+    if (readable)
+        QCOMPARE(report.annotations().value(QStringLiteral("version")), QStringLiteral("3.3.16"));
+    else
+        QCOMPARE(report.status(), CrashDbStatus::DatabaseError);
 }
 
 QTEST_GUILESS_MAIN(TestCrashDatabase)
