@@ -201,6 +201,7 @@ private slots:
     void downloadKeepsOnlyTheSignedInstaller();
     void installStartsTheInstallerWithUpdateAndQuits();
     void installStartsTheInstallerThatWasVerified();
+    void theStartedInstallerKnowsItsOwnPath();
     void installRefusesAnInstallerItCannotTrustOrStart_data();
     void installRefusesAnInstallerItCannotTrustOrStart();
     void checkAfterAnInstallationDecides_data();
@@ -536,6 +537,35 @@ void TestUpdateFlow::installStartsTheInstallerThatWasVerified()
     QVERIFY(swap.swapped());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_argsFile), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(readFile(m_argsFile), QByteArray("--update\n"), kWaitMs);
+}
+
+// An installer that starts itself again by its own path, as the setup program does to
+// ask for root, finds a file there: its private copy, not the download.
+void TestUpdateFlow::theStartedInstallerKnowsItsOwnPath()
+{
+    const QString output = m_work.filePath(QStringLiteral("probe-output"));
+    qputenv("PELLIX_INSTALLER_PROBE_OUTPUT", QFile::encodeName(output));
+    serveRelease(readFile(QStringLiteral(PELLIX_INSTALLER_PROBE)));
+    Dashboard dashboard(m_server);
+    dashboard.check();
+    dashboard.download();
+    QCOMPARE(dashboard.state(), QStringLiteral("Install"));
+
+    QVERIFY(quitsTheApplication([&] { dashboard.settings->installSwUpdates(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(output).endsWith("--update\n"), kWaitMs);
+    const QStringList lines = QString::fromUtf8(readFile(output)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QFileInfo self(lines.at(0));
+    QCOMPARE(lines.at(1), QStringLiteral("file"));
+    QCOMPARE(self.fileName(), QStringLiteral("setup.sh"));
+    QCOMPARE(readFile(self.filePath()), readFile(dashboard.installer()));
+    QDir folder = self.dir();
+    QVERIFY(folder.dirName().startsWith(QLatin1String("start-")));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(folder.absolutePath()).permissions() & others, QFile::Permissions());
+    QVERIFY(folder.cdUp());
+    QCOMPARE(folder.absolutePath(), QFileInfo(dashboard.installer()).absolutePath());
 }
 
 void TestUpdateFlow::installRefusesAnInstallerItCannotTrustOrStart_data()
