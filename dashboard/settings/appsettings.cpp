@@ -1,5 +1,6 @@
 #include "appsettings.h"
 
+#include "boundedread.h"
 #include "datafolder.h"
 #include "downloader.h"
 #include "installerfile.h"
@@ -340,9 +341,7 @@ void AppSettings::onXmlDownloadFinished(bool success)
 {
     disconnect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished);
     QByteArray manifest;
-    const bool read = success && m_manifestFile && m_manifestFile->open();
-    if (read)
-        manifest = m_manifestFile->read(kManifestMaxBytes + 1);
+    const bool read = success && m_manifestFile && readBounded(*m_manifestFile, kManifestMaxBytes, &manifest);
     m_manifestFile.reset();
     if (!read) {
         m_lastCheckFailed = true;

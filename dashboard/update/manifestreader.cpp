@@ -1,5 +1,6 @@
 #include "manifestreader.h"
 
+#include "boundedread.h"
 #include "xmlobjectfactory.h"
 
 #include <QIODevice>
@@ -42,12 +43,11 @@ void closeElement(std::vector<OpenElement> &open, XmlElements &read)
 
 bool readManifest(QIODevice &device, const XmlObjectFactory &factory, XmlElements &packages)
 {
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QByteArray document = device.read(kManifestMaxBytes + 1);
+    QByteArray document;
+    const bool complete = readBounded(device, kManifestMaxBytes, &document);
     device.close();
-    if (document.size() > kManifestMaxBytes) {
-        qWarning() << "Update manifest refused: larger than" << kManifestMaxBytes << "bytes";
+    if (!complete) {
+        qWarning() << "Update manifest refused: unreadable or larger than" << kManifestMaxBytes << "bytes";
         return false;
     }
 

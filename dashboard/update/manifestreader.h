@@ -22,8 +22,8 @@ constexpr int kManifestMaxEntries = 1000;
 // Reads the update manifest in device and appends to packages one element per top-level
 // element the factory makes, at any depth of the document, in document order; elements
 // the factory makes inside one become its children. A document that is not well-formed
-// ends the reading at the error; what was read before it is kept. The device is closed
-// afterwards.
+// ends the reading at the error; what was read before it is kept. The device is opened
+// for reading when it is not open yet, and closed afterwards.
 //
 // False, with packages left as they were, when the device cannot be opened for
 // reading, or the manifest is larger than
