@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer manifest;
     manifest.setData(reinterpret_cast<const char *>(data), static_cast<int>(size));
     SwPkgMgr packages;
-    readManifest(manifest, packages.factory(), packages.packages());
+    // A manifest beyond its bounds is refused whole.
+    if (!readManifest(manifest, packages.factory(), packages.packages()) && !packages.packages().empty())
+        std::abort();
 
     // Every entry, trusted or not, goes through the checks a trusted one meets next.
     QList<SwPkgInfo *> entries;

@@ -1,18 +1,22 @@
 #include "appsettings.h"
 
+#include "boundedread.h"
 #include "datafolder.h"
 #include "downloader.h"
 #include "installerfile.h"
 #include "manifestreader.h"
+#include "postedcalls.h"
 #include "releasekey.h"
 #include "settingsxmlformat.h"
+#include "swpkginfofactory.h"
+#include "workerthread.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QSslCertificate>
@@ -110,6 +114,7 @@ AppSettings::AppSettings(const QString &dataDirectory, const QString &nativeStor
     , m_today(std::move(today))
     , m_downloader(new Downloader(this))
     , m_packages(this)
+    , m_checkResults(new PostedCalls(this))
     , m_swModel(m_currentVersion, this)
     , m_dataDirectory(dataDirectory)
 {
@@ -125,6 +130,8 @@ AppSettings::~AppSettings()
     // partial installer behind.
     disconnect(m_downloader, nullptr, this, nullptr);
     delete m_downloader;
+    // A check under way ends first; its verdict is dropped with m_checkResults.
+    m_checkThread.reset();
     if (m_installerFile)
         m_installerFile->discard();
 }
@@ -311,13 +318,15 @@ QString AppSettings::installerFolder() const
 
 void AppSettings::checkForUpdate()
 {
-    // One transfer at a time: a check never cuts into an installer download.
-    if (m_downloader->isLoading())
+    // One transfer at a time: a check never cuts into an installer download, nor into
+    // the reading of the manifest before it.
+    if (m_downloader->isLoading() || m_checking)
         return;
     qDebug().noquote() << "profile name:" << kManifestName;
     const QUrl url(m_serverUrl + QLatin1Char('/') + kManifestName);
     m_manifestFile = std::make_unique<QTemporaryFile>();
     m_downloader->setTarget(m_manifestFile.get(), url);
+    m_downloader->setMaximumSize(kManifestMaxBytes);
     connect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished, Qt::UniqueConnection);
     m_downloader->start();
 
@@ -331,14 +340,41 @@ void AppSettings::checkForUpdate()
 void AppSettings::onXmlDownloadFinished(bool success)
 {
     disconnect(m_downloader, &Downloader::finished, this, &AppSettings::onXmlDownloadFinished);
-    m_lastCheckFailed = true;
-    if (success && m_manifestFile) {
-        m_packages.clear();
-        readManifest(*m_manifestFile, m_packages.factory(), m_packages.packages());
-        const ReleaseKey key(m_updatePublicKey);
+    QByteArray manifest;
+    const bool read = success && m_manifestFile && readBounded(*m_manifestFile, kManifestMaxBytes, &manifest);
+    m_manifestFile.reset();
+    if (!read) {
+        m_lastCheckFailed = true;
+        emit hasNewVersionChanged();
+        emit checkSwUpdateFinished();
+        return;
+    }
+
+    // Parsing and one signature check per entry can take longer than the interface
+    // thread may wait; the worker touches nothing of this object but the posted result.
+    if (!m_checkThread)
+        m_checkThread = std::make_unique<WorkerThread>(QStringLiteral("update check"));
+    m_checking = true;
+    PostedCalls *results = m_checkResults;
+    m_checkThread->post([this, results, manifest, publicKey = m_updatePublicKey] {
+        auto packages = std::make_shared<XmlElements>();
+        QBuffer device;
+        device.setData(manifest);
+        const bool readable = readManifest(device, SwPkgInfoFactory(), *packages);
+        const ReleaseKey key(publicKey);
         if (!key.isValid())
             qWarning("The update release key is not a valid Ed25519 public key: no update is offered.");
-        const QList<SwPkgInfo *> trusted = m_packages.trustedPackages(key);
+        const QList<SwPkgInfo *> trusted = SwPkgMgr::trustedPackages(*packages, key);
+        results->post([this, readable, packages, trusted] { applyManifest(readable, std::move(*packages), trusted); });
+    });
+}
+
+void AppSettings::applyManifest(bool readable, XmlElements packages, const QList<SwPkgInfo *> &trusted)
+{
+    m_checking = false;
+    m_lastCheckFailed = true;
+    if (readable) {
+        m_packages.setPackages(std::move(packages));
         m_lastCheckFailed = trusted.isEmpty();
         if (!trusted.isEmpty()) {
             if (m_packages.hasNewerVersion(currentVersionNumber(), trusted)) {
@@ -363,7 +399,6 @@ void AppSettings::onXmlDownloadFinished(bool success)
             }
         }
     }
-    m_manifestFile.reset();
     emit hasNewVersionChanged();
     emit checkSwUpdateFinished();
 }
@@ -382,7 +417,7 @@ void AppSettings::withdrawOffer()
 void AppSettings::downloadSwUpdates()
 {
     const SwPkgInfo *package = m_swModel.package();
-    if (!package || m_downloader->isLoading())
+    if (!package || m_downloader->isLoading() || m_checking)
         return;
     const QUrl url(m_serverUrl + QLatin1Char('/') + package->url());
     m_installerFile = std::make_unique<InstallerFile>(installerFolder(), package->url(), package->sha256().toLatin1());
@@ -395,6 +430,7 @@ void AppSettings::downloadSwUpdates()
     }
 
     m_downloader->setTarget(part, url);
+    m_downloader->setMaximumSize(Downloader::kMaxBodySize);
     connect(m_downloader, &Downloader::progressChanged, m_swModel.progressModel(), &ProgressModel::onProgressChanged,
             Qt::UniqueConnection);
     connect(m_downloader, &Downloader::finished, this, &AppSettings::onInstallerDownloadFinished,
@@ -440,10 +476,8 @@ void AppSettings::stopDownloadSw()
 
 void AppSettings::installSwUpdates()
 {
-    if (!m_installerFile || !m_isDownloaded || !m_installerFile->isIntact()) {
+    if (!m_installerFile || !m_isDownloaded || !m_installerFile->prepareStart()) {
         qWarning("The installer is missing or was changed since its download; it is not started.");
-        if (m_installerFile)
-            QFile::remove(m_installerFile->path());
         setIsDownloaded(false);
         setUpdateState(kStateInstallFailed);
         emit errorOccured();
@@ -453,7 +487,7 @@ void AppSettings::installSwUpdates()
     // Kept before the start: the installer ends this program before it changes files.
     m_installing = true;
     save();
-    if (!QProcess::startDetached(m_installerFile->path(), {kInstallerArgument})) {
+    if (!m_installerFile->startPrepared({kInstallerArgument})) {
         qWarning().noquote() << "The installer" << m_installerFile->path() << "could not be started.";
         m_installing = false;
         save();

@@ -13,7 +13,9 @@
 
 class Downloader;
 class InstallerFile;
+class PostedCalls;
 class QTemporaryFile;
+class WorkerThread;
 
 // The dashboard's settings, published to QML as "appSettings".
 //
@@ -27,9 +29,12 @@ class QTemporaryFile;
 // the update server and offers the highest version above the running one among the
 // entries signed by the release key ("SoftwareUpdate/PublicKey"); downloadSwUpdates()
 // fetches its installer into "<data folder>/installer/", where it is kept only when
-// its SHA-256 is the signed one; installSwUpdates() checks the file again, starts it
-// with "--update" and quits. The next check after a restart tells whether the
-// installation brought the new version. The state is published in updateState.
+// its SHA-256 is the signed one; installSwUpdates() checks the file again, starts what
+// it checked with "--update" and quits. The next check after a restart tells whether
+// the installation brought the new version. The state is published in updateState.
+// The manifest is at most 256 KiB (see manifestreader.h), the installer at most 2 GiB;
+// a manifest beyond its bounds is a failed check. The manifest is read and its
+// signatures checked on a worker thread; the check ends when its verdict is back.
 //
 // A settings file that cannot be read leaves the defaults in force; it is moved aside
 // to "PellixDashboard.xml.bad" by the next save() instead of being written over, so
@@ -160,6 +165,9 @@ private:
     void onSwDownloadFinished(bool success);
     void setIsDownloaded(bool downloaded);
     void withdrawOffer();
+    // The end of a check: the manifest's packages, or readable false when it was refused;
+    // trusted points into packages.
+    void applyManifest(bool readable, XmlElements packages, const QList<SwPkgInfo *> &trusted);
 
     const QString m_nativeStoreFile;
     const Today m_today;
@@ -178,6 +186,12 @@ private:
     Downloader *const m_downloader;
     SwPkgMgr m_packages;
     std::unique_ptr<QTemporaryFile> m_manifestFile;
+    // Where the manifest is read and checked, made with the first check.
+    std::unique_ptr<WorkerThread> m_checkThread;
+    // Hands the verdicts back to this thread.
+    PostedCalls *const m_checkResults;
+    // A downloaded manifest is being checked.
+    bool m_checking = false;
     std::unique_ptr<InstallerFile> m_installerFile;
     SwInfo m_swModel;
     bool m_lastCheckFailed = false;

@@ -50,6 +50,11 @@ void Downloader::setTransferTimeout(int milliseconds)
     m_transferTimeoutMs = milliseconds;
 }
 
+void Downloader::setMaximumSize(qint64 bytes)
+{
+    m_maximumSize = bytes;
+}
+
 bool Downloader::isLoading() const
 {
     return m_state->canHandle(FtpDownload::StopOrFinished);
@@ -140,8 +145,22 @@ void Downloader::onErrorOccurred(QNetworkReply::NetworkError error)
 
 void Downloader::onReadyRead()
 {
+    const qint64 limit = bodyLimit();
+    if (limit < 0) {
+        qWarning().noquote() << "Download of" << m_url.toDisplayString() << "refused: it announces more than"
+                             << m_maximumSize << "bytes";
+        stop();
+        return;
+    }
     while (m_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = m_reply->read(kChunkSize);
+        // One byte past the limit is enough to tell that the body is too long.
+        const QByteArray chunk = m_reply->read(qMin(kChunkSize, limit - m_written + 1));
+        if (m_written + chunk.size() > limit) {
+            qWarning().noquote() << "Download of" << m_url.toDisplayString() << "cut off: longer than" << limit
+                                 << "bytes";
+            stop();
+            return;
+        }
         if (m_target->write(chunk) != chunk.size()) {
             qWarning().noquote() << "Cannot write the download of" << m_url.toDisplayString() << "-"
                                  << m_target->errorString();
@@ -167,6 +186,15 @@ void Downloader::onFinished()
     const bool success = isCompleteBody();
     handle(FtpDownload::StopOrFinished);
     emit finished(success);
+}
+
+qint64 Downloader::bodyLimit() const
+{
+    bool hasLength = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
+    if (!hasLength)
+        return m_maximumSize;
+    return length < 0 || length > m_maximumSize ? -1 : length;
 }
 
 bool Downloader::isCompleteBody() const

@@ -23,7 +23,9 @@ class LoadingState;
 // it arrives, and reports the fraction done and the end.
 //
 // A transfer succeeds only with status 200 and, when the server gave a Content-Length,
-// exactly that many bytes. Redirects are followed up to 5 times and never from HTTPS
+// exactly that many bytes. A body never grows past the maximum size nor past its
+// Content-Length: a server that announces more than the maximum, or sends more than
+// either, fails the transfer at once. Redirects are followed up to 5 times and never from HTTPS
 // to HTTP. TLS errors are never ignored; extra certificate authorities are trusted
 // only when given through setExtraCaCertificates(). A transfer during which nothing
 // arrives for the transfer time-out fails. finished() is emitted once per transfer.
@@ -35,6 +37,8 @@ class Downloader : public QObject
 public:
     static constexpr int kDefaultTransferTimeoutMs = 30000;
     static constexpr int kMaxRedirects = 5;
+    // The largest body a transfer accepts unless setMaximumSize() says less: 2 GiB.
+    static constexpr qint64 kMaxBodySize = qint64(2) * 1024 * 1024 * 1024;
 
     explicit Downloader(QObject *parent = nullptr);
     ~Downloader() override;
@@ -48,6 +52,9 @@ public:
     // A transfer fails when nothing arrives for this long.
     void setTransferTimeout(int milliseconds);
     int transferTimeout() const { return m_transferTimeoutMs; }
+    // The largest body a transfer accepts; it holds for the transfers that follow.
+    void setMaximumSize(qint64 bytes);
+    qint64 maximumSize() const { return m_maximumSize; }
 
     // Begins the transfer; ignored without a signal while one runs or without a target.
     void start();
@@ -77,6 +84,8 @@ private:
     void sendRequest();
     void returnToIdle();
     bool isCompleteBody() const;
+    // How many bytes the body may have; -1 when the server announced more than allowed.
+    qint64 bodyLimit() const;
 
     std::unique_ptr<FtpDownload::DownloadState> m_state;
     QUrl m_url;
@@ -86,4 +95,5 @@ private:
     QNetworkReply *m_reply = nullptr;
     QSslConfiguration m_tls;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
+    qint64 m_maximumSize = kMaxBodySize;
 };

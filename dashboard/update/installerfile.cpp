@@ -1,11 +1,28 @@
 #include "installerfile.h"
 
+#include "privateexecutable.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+
+namespace {
+
+// The installer is copied in pieces of this size.
+constexpr qint64 kCopyChunkSize = 1024 * 1024;
+
+// The SHA-256 of the rest of an open file as 64 lower-case hexadecimal digits; empty
+// when it cannot be read.
+QByteArray sha256Hex(QFile &file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result().toHex() : QByteArray();
+}
+
+} // namespace
 
 InstallerFile::InstallerFile(const QString &folder, const QString &url, const QByteArray &sha256Hex)
     : m_folder(folder)
@@ -29,35 +46,37 @@ QString InstallerFile::fileName(const QString &url)
     return url.section(QLatin1Char('/'), -1);
 }
 
-QByteArray InstallerFile::sha256Hex(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QByteArray();
-    return hash.result().toHex();
-}
-
 QFile *InstallerFile::openPart()
 {
+    m_partWriter.reset();
     m_part.reset();
+    m_prepared.reset();
     QFile::remove(m_path);
+    QDir folder(m_folder);
+    for (const QString &started : folder.entryList({PrivateExecutable::folderPattern()}, QDir::Dirs | QDir::Hidden))
+        QDir(folder.filePath(started)).removeRecursively();
     if (!QDir().mkpath(m_folder))
         return nullptr;
     m_part = std::make_unique<QFile>(partPath());
-    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The writer shares the descriptor and leaves it open when the download closes it:
+    // the digest is read back through that same descriptor.
+    m_partWriter = std::make_unique<QFile>();
+    if (!m_part->open(QIODevice::ReadWrite | QIODevice::Truncate)
+        || !m_partWriter->open(m_part->handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        m_partWriter.reset();
         m_part.reset();
         return nullptr;
     }
-    return m_part.get();
+    return m_partWriter.get();
 }
 
 bool InstallerFile::complete()
 {
-    if (m_part)
-        m_part->close();
+    const bool written = m_partWriter && (!m_partWriter->isOpen() || m_partWriter->flush());
+    m_partWriter.reset();
+    const bool intact = written && m_part && m_part->seek(0) && sha256Hex(*m_part) == m_sha256Hex;
     m_part.reset();
-    const bool installed = sha256Hex(partPath()) == m_sha256Hex && QFile::rename(partPath(), m_path)
+    const bool installed = intact && QFile::rename(partPath(), m_path)
                            && QFile::setPermissions(m_path, QFile::permissions(m_path) | QFile::ExeOwner);
     if (!installed) {
         QFile::remove(partPath());
@@ -68,13 +87,39 @@ bool InstallerFile::complete()
 
 void InstallerFile::discard()
 {
-    if (m_part)
-        m_part->close();
+    m_partWriter.reset();
     m_part.reset();
     QFile::remove(partPath());
 }
 
-bool InstallerFile::isIntact() const
+bool InstallerFile::prepareStart()
 {
-    return sha256Hex(m_path) == m_sha256Hex;
+    m_prepared = std::make_unique<PrivateExecutable>(m_folder, fileName(m_path));
+    QFile installer(m_path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool copied = m_prepared->isOpen() && installer.open(QIODevice::ReadOnly);
+    while (copied && !installer.atEnd()) {
+        const QByteArray chunk = installer.read(kCopyChunkSize);
+        hash.addData(chunk);
+        copied = !chunk.isEmpty() && m_prepared->write(chunk);
+    }
+    installer.close();
+    const bool intact = copied && hash.result().toHex() == m_sha256Hex;
+    if (intact && m_prepared->finish())
+        return true;
+    m_prepared->remove();
+    m_prepared.reset();
+    if (copied && !intact)
+        QFile::remove(m_path);
+    return false;
+}
+
+bool InstallerFile::startPrepared(const QStringList &arguments)
+{
+    if (m_prepared && m_prepared->startDetached(arguments))
+        return true;
+    if (m_prepared)
+        m_prepared->remove();
+    m_prepared.reset();
+    return false;
 }

@@ -27,8 +27,13 @@ SwPkgMgr::~SwPkgMgr() = default;
 
 QList<SwPkgInfo *> SwPkgMgr::trustedPackages(const ReleaseKey &key) const
 {
+    return trustedPackages(m_packages, key);
+}
+
+QList<SwPkgInfo *> SwPkgMgr::trustedPackages(const XmlElements &packages, const ReleaseKey &key)
+{
     QList<SwPkgInfo *> trusted;
-    for (const std::unique_ptr<XmlElement> &element : m_packages) {
+    for (const std::unique_ptr<XmlElement> &element : packages) {
         auto *package = dynamic_cast<SwPkgInfo *>(element.get());
         if (!package)
             continue;
@@ -56,8 +61,8 @@ bool SwPkgMgr::hasNewerVersion(const QVersionNumber &running, const QList<SwPkgI
     return m_currentPackage != nullptr;
 }
 
-void SwPkgMgr::clear()
+void SwPkgMgr::setPackages(XmlElements packages)
 {
     m_currentPackage = nullptr;
-    m_packages.clear();
+    m_packages = std::move(packages);
 }

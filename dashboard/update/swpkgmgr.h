@@ -21,17 +21,19 @@ public:
     XmlElements &packages() { return m_packages; }
 
     // The entries that can be offered: signed by key, with a version number, a digest
-    // and a safe installer path.
+    // and a safe installer path. One signature check per entry: a manifest of many
+    // entries takes its time, so the update check runs this off the interface thread.
     QList<SwPkgInfo *> trustedPackages(const ReleaseKey &key) const;
+    static QList<SwPkgInfo *> trustedPackages(const XmlElements &packages, const ReleaseKey &key);
     // Makes the highest version of trusted (from trustedPackages()) above running the
     // current package and returns true; without one the current package is null and the
     // result false.
     bool hasNewerVersion(const QVersionNumber &running, const QList<SwPkgInfo *> &trusted);
     SwPkgInfo *currentPackage() const { return m_currentPackage; }
 
-    // Drops the packages of an earlier manifest, so a version the server has withdrawn
-    // is not offered again.
-    void clear();
+    // Replaces the packages with those of a newer manifest, so a version the server has
+    // withdrawn is not offered again; the current package is null.
+    void setPackages(XmlElements packages);
 
 private:
     SwPkgInfoFactory m_factory;

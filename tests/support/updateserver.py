@@ -14,9 +14,12 @@
 What the server answers is read from DIR/routes.json at every request: an object from
 request path to a route. A route has "file" (a path) or "body" (text) and may have
   "status"          the status code (200),
-  "content_length"  false to send no Content-Length and end the body by closing,
+  "content_length"  false to send no Content-Length and end the body by closing, or a
+                    number to declare in place of the body's size,
   "cut"             send only this many bytes of the body, then close,
   "stall"           send the headers and half the body, then nothing more,
+  "endless"         after the body keep sending blanks until the client goes away
+                    (at most ENDLESS_BYTES or ENDLESS_SECONDS, then close),
   "redirect"        answer 302 with this Location.
 Other paths answer 404. Every request is appended to DIR/requests.log as one line
 "<listener> <method> <path>", so tests can assert what was and was not fetched.
@@ -36,6 +39,10 @@ import threading
 import time
 
 STALL_SECONDS = 120
+# An endless body stops by itself after this much, so a client that never stops reading
+# cannot keep the server busy for ever.
+ENDLESS_BYTES = 4 * 1024 * 1024 * 1024
+ENDLESS_SECONDS = 60
 CHUNK = 64 * 1024
 
 
@@ -120,8 +127,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def send_body(self, route, source, size):
         self.send_response(route.get("status", 200))
         self.send_header("Content-Type", "application/octet-stream")
-        if route.get("content_length", True):
+        declared = route.get("content_length", True)
+        if declared is True:
             self.send_header("Content-Length", str(size))
+        elif declared is not False:
+            self.send_header("Content-Length", str(declared))
         else:
             self.send_header("Connection", "close")
             self.close_connection = True
@@ -135,12 +145,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 break
             self.wfile.write(piece)
             sent += len(piece)
+        if route.get("endless"):
+            self.send_endless()
         self.wfile.flush()
         if route.get("stall"):
             time.sleep(STALL_SECONDS)
         if limit < size:
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
+
+    def send_endless(self):
+        blanks = b" " * CHUNK
+        deadline = time.monotonic() + ENDLESS_SECONDS
+        try:
+            for _ in range(ENDLESS_BYTES // CHUNK):
+                if time.monotonic() > deadline:
+                    break
+                self.wfile.write(blanks)
+        except OSError:
+            pass
+        self.close_connection = True
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -7,12 +7,16 @@
 
 namespace {
 
+const QByteArray kEntry = "<CurrentVersion Version=\"3.4.0\" URL=\"a.sh\"/>";
+
 // "<Version> <URL> <SHA256> <Signature>" of each package read.
-QStringList readPackages(const QByteArray &document, XmlElements &packages)
+QStringList readPackages(const QByteArray &document, XmlElements &packages, bool *wasRead = nullptr)
 {
     QBuffer device;
     device.setData(document);
-    readManifest(device, SwPkgInfoFactory(), packages);
+    const bool isRead = readManifest(device, SwPkgInfoFactory(), packages);
+    if (wasRead)
+        *wasRead = isRead;
     QStringList read;
     for (const std::unique_ptr<XmlElement> &element : packages) {
         const auto *package = dynamic_cast<const SwPkgInfo *>(element.get());
@@ -33,6 +37,8 @@ private slots:
     void readsEveryEntry_data();
     void readsEveryEntry();
     void appendsToWhatWasRead();
+    void refusesAManifestBeyondItsBounds_data();
+    void refusesAManifestBeyondItsBounds();
 };
 
 void TestManifestReader::readsEveryEntry_data()
@@ -67,8 +73,10 @@ void TestManifestReader::readsEveryEntry()
 {
     QFETCH(QByteArray, document);
     QFETCH(QStringList, packages);
-    XmlElements read;
-    QCOMPARE(readPackages(document, read), packages);
+    XmlElements elements;
+    bool read = false;
+    QCOMPARE(readPackages(document, elements, &read), packages);
+    QVERIFY(read);
 }
 
 void TestManifestReader::appendsToWhatWasRead()
@@ -77,6 +85,48 @@ void TestManifestReader::appendsToWhatWasRead()
     readPackages("<CurrentVersion Version=\"3.4.0\" URL=\"a.sh\"/>", packages);
     QCOMPARE(readPackages("<CurrentVersion Version=\"3.5.0\" URL=\"b.sh\"/>", packages),
              (QStringList{"3.4.0 a.sh  ", "3.5.0 b.sh  "}));
+}
+
+// Bombs of nesting and size: a manifest beyond a bound is refused whole, without a
+// crash and without appending any of its entries.
+void TestManifestReader::refusesAManifestBeyondItsBounds_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("entries");
+
+    const QByteArray open = "<CurrentVersion Version=\"1.0\" URL=\"a.sh\">";
+    QTest::newRow("100,000 nested entries")
+        << (open.repeated(100000) + QByteArray("</CurrentVersion>").repeated(100000)) << -1;
+    QTest::newRow("60,000 entries left open") << QByteArray("<CurrentVersion>").repeated(60000) << -1;
+    QTest::newRow("7,000 nested entries within the size bound")
+        << (QByteArray("<CurrentVersion>").repeated(7000) + QByteArray("</CurrentVersion>").repeated(7000)) << -1;
+    QTest::newRow("64 levels") << (QByteArray("<a>").repeated(63) + kEntry + QByteArray("</a>").repeated(63)) << 1;
+    QTest::newRow("65 levels") << (QByteArray("<a>").repeated(64) + kEntry + QByteArray("</a>").repeated(64)) << -1;
+    QTest::newRow("65 levels left open after an entry")
+        << ("<Software>" + kEntry + QByteArray("<a>").repeated(64)) << -1;
+    QTest::newRow("1,000 entries") << ("<Software>" + kEntry.repeated(1000) + "</Software>") << 1000;
+    QTest::newRow("1,001 entries") << ("<Software>" + kEntry.repeated(1001) + "</Software>") << -1;
+    QTest::newRow("1,001 entries, one as a child of another")
+        << ("<Software>" + kEntry.repeated(999) + open + kEntry + "</CurrentVersion></Software>") << -1;
+
+    const QByteArray start = "<Software>" + kEntry + "<!--";
+    const QByteArray end = "--></Software>";
+    const int fill = int(kManifestMaxBytes) - start.size() - end.size();
+    QTest::newRow("256 KiB") << (start + QByteArray(fill, ' ') + end) << 1;
+    QTest::newRow("256 KiB and one byte") << (start + QByteArray(fill + 1, ' ') + end) << -1;
+}
+
+void TestManifestReader::refusesAManifestBeyondItsBounds()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, entries);
+    XmlElements packages;
+    readPackages(kEntry, packages);
+
+    bool read = false;
+    const QStringList all = readPackages(document, packages, &read);
+    QCOMPARE(read, entries >= 0);
+    QCOMPARE(all.size(), 1 + qMax(entries, 0));
 }
 
 QTEST_GUILESS_MAIN(TestManifestReader)

@@ -3,6 +3,7 @@
 
 #include "appsettings.h"
 #include "downloader.h"
+#include "manifestreader.h"
 #include "updateserver.h"
 #include "testfiles.h"
 
@@ -16,6 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +90,51 @@ bool quitsTheApplication(const std::function<void()> &call)
     return QCoreApplication::exec() == 0;
 }
 
+// Swaps a file for another as soon as a reader has read it through and closed it: what a
+// process of the same user can do between the check of a file and its start. Watches
+// on a thread of its own, since the reader may not return to its event loop in between.
+class SwapAfterRead
+{
+public:
+    SwapAfterRead(const QString &path, const QString &replacement)
+        : m_path(QFile::encodeName(path))
+        , m_replacement(QFile::encodeName(replacement))
+        , m_inotify(inotify_init1(IN_CLOEXEC))
+    {
+        if (m_inotify >= 0 && inotify_add_watch(m_inotify, m_path.constData(), IN_CLOSE_NOWRITE) >= 0)
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~SwapAfterRead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_inotify >= 0)
+            ::close(m_inotify);
+    }
+    bool isWatching() const { return m_thread.joinable(); }
+    // Waits for the swap; true when it happened.
+    bool swapped()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_swapped;
+    }
+
+private:
+    void watch()
+    {
+        pollfd ready{m_inotify, POLLIN, 0};
+        if (::poll(&ready, 1, kWaitMs) == 1)
+            m_swapped = ::rename(m_replacement.constData(), m_path.constData()) == 0;
+    }
+
+    const QByteArray m_path;
+    const QByteArray m_replacement;
+    const int m_inotify;
+    bool m_swapped = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 // A dashboard whose settings point at the test server: its own data folder (with a
@@ -149,6 +200,8 @@ private slots:
     void downloadKeepsOnlyTheSignedInstaller_data();
     void downloadKeepsOnlyTheSignedInstaller();
     void installStartsTheInstallerWithUpdateAndQuits();
+    void installStartsTheInstallerThatWasVerified();
+    void theStartedInstallerKnowsItsOwnPath();
     void installRefusesAnInstallerItCannotTrustOrStart_data();
     void installRefusesAnInstallerItCannotTrustOrStart();
     void checkAfterAnInstallationDecides_data();
@@ -158,6 +211,8 @@ private slots:
     void checkAndCancelDuringADownload();
     void closingDuringADownloadLeavesNoPartialInstaller();
     void downloaderRunsOneTransferAtATime();
+    void downloaderCutsOffABodyPastItsBound_data();
+    void downloaderCutsOffABodyPastItsBound();
 
 private:
     QByteArray entry(const QString &version, const QString &url, const QByteArray &sha256,
@@ -171,6 +226,7 @@ private:
 
     UpdateServer m_server;
     QTemporaryDir m_work;
+    QString m_temp;
     QString m_argsFile;
     QByteArray m_installer;
     QString m_installerFile;
@@ -180,6 +236,10 @@ void TestUpdateFlow::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     QVERIFY(m_work.isValid());
+    // The manifest's temporary file goes here, where a file left behind shows.
+    m_temp = m_work.filePath(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(m_temp));
+    qputenv("TMPDIR", QFile::encodeName(m_temp));
     m_argsFile = m_work.filePath(QStringLiteral("installer-arguments"));
     m_installer = installerScript();
     m_installerFile = m_server.addFile(QStringLiteral("setup.sh"), m_installer);
@@ -301,6 +361,23 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
     stalling.insert(QStringLiteral("stall"), true);
     row("a server that stalls", {{manifestPath(), stalling}}, "");
 
+    QJsonObject endless = body(UpdateServer::manifest(entry("3.4.0", kInstallerUrl, sha)));
+    endless.insert(QStringLiteral("content_length"), false);
+    endless.insert(QStringLiteral("endless"), true);
+    row("without Content-Length, never ending", {{manifestPath(), endless}}, "");
+    const QByteArray padding = "<!--" + QByteArray(int(kManifestMaxBytes), ' ') + "-->";
+    row("longer than 256 KiB", served(entry("3.4.0", kInstallerUrl, sha) + padding), "");
+    const QByteArray open = "<CurrentVersion Version=\"3.4.0\">";
+    row("100,000 nested entries", served(open.repeated(100000) + QByteArray("</CurrentVersion>").repeated(100000)),
+        "");
+    row("60,000 entries left open", served(open.repeated(60000)), "");
+    row("65 levels", served(QByteArray("<a>").repeated(62) + entry("3.4.0", kInstallerUrl, sha)
+                            + QByteArray("</a>").repeated(62)),
+        "");
+    const QByteArray signedEntry = entry("3.4.0", kInstallerUrl, sha);
+    row("1,000 signed entries", served(signedEntry.repeated(1000)), "3.4.0");
+    row("1,001 signed entries", served(signedEntry.repeated(1001)), "");
+
     const QJsonObject good = served(entry("3.4.0", kInstallerUrl, sha));
     QTest::newRow("unknown certificate authority")
         << good << int(UpdateServer::Https) << false << QString() << QStringList() << false;
@@ -340,6 +417,7 @@ void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions()
     }
     QCOMPARE(m_server.requests(), requests);
     QVERIFY(dashboard.installerFolderFiles().isEmpty());
+    QCOMPARE(QDir(m_temp).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestUpdateFlow::downloadKeepsOnlyTheSignedInstaller_data()
@@ -365,6 +443,9 @@ void TestUpdateFlow::downloadKeepsOnlyTheSignedInstaller_data()
     QTest::newRow("cut short without Content-Length")
         << installer({{QStringLiteral("cut"), 20}, {QStringLiteral("content_length"), false}}) << false << fetched;
     QTest::newRow("a server that stalls") << installer({{QStringLiteral("stall"), true}}) << false << fetched;
+    QTest::newRow("announcing more than 2 GiB, never ending")
+        << installer({{QStringLiteral("content_length"), 3.0 * 1024 * 1024 * 1024}, {QStringLiteral("endless"), true}})
+        << false << fetched;
     QTest::newRow("not found") << QJsonObject() << false << fetched;
     QTest::newRow("redirected from https to https")
         << QJsonObject{{installerPath(), redirect(https + "/mirror/setup.sh")}, {mirror, file(m_installerFile)}}
@@ -436,6 +517,55 @@ void TestUpdateFlow::installStartsTheInstallerWithUpdateAndQuits()
     QCOMPARE(dashboard.state(), QStringLiteral("Install"));
     QVERIFY(dashboard.settings->installing());
     QVERIFY(dashboard.storedInstalling());
+}
+
+void TestUpdateFlow::installStartsTheInstallerThatWasVerified()
+{
+    serveRelease(m_installer);
+    Dashboard dashboard(m_server);
+    dashboard.check();
+    dashboard.download();
+    QCOMPARE(dashboard.state(), QStringLiteral("Install"));
+
+    const QString replacement = m_work.filePath(QStringLiteral("replacement.sh"));
+    writeFile(replacement, "#!/bin/sh\necho swapped > '" + m_argsFile.toUtf8() + "'\n");
+    QVERIFY(QFile::setPermissions(replacement, QFile::permissions(replacement) | QFile::ExeOwner));
+    SwapAfterRead swap(dashboard.installer(), replacement);
+    QVERIFY(swap.isWatching());
+
+    QVERIFY(quitsTheApplication([&] { dashboard.settings->installSwUpdates(); }));
+    QVERIFY(swap.swapped());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_argsFile), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(m_argsFile), QByteArray("--update\n"), kWaitMs);
+}
+
+// An installer that starts itself again by its own path, as the setup program does to
+// ask for root, finds a file there: its private copy, not the download.
+void TestUpdateFlow::theStartedInstallerKnowsItsOwnPath()
+{
+    const QString output = m_work.filePath(QStringLiteral("probe-output"));
+    qputenv("PELLIX_INSTALLER_PROBE_OUTPUT", QFile::encodeName(output));
+    serveRelease(readFile(QStringLiteral(PELLIX_INSTALLER_PROBE)));
+    Dashboard dashboard(m_server);
+    dashboard.check();
+    dashboard.download();
+    QCOMPARE(dashboard.state(), QStringLiteral("Install"));
+
+    QVERIFY(quitsTheApplication([&] { dashboard.settings->installSwUpdates(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(output).endsWith("--update\n"), kWaitMs);
+    const QStringList lines = QString::fromUtf8(readFile(output)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QFileInfo self(lines.at(0));
+    QCOMPARE(lines.at(1), QStringLiteral("file"));
+    QCOMPARE(self.fileName(), QStringLiteral("setup.sh"));
+    QCOMPARE(readFile(self.filePath()), readFile(dashboard.installer()));
+    QDir folder = self.dir();
+    QVERIFY(folder.dirName().startsWith(QLatin1String("start-")));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(folder.absolutePath()).permissions() & others, QFile::Permissions());
+    QVERIFY(folder.cdUp());
+    QCOMPARE(folder.absolutePath(), QFileInfo(dashboard.installer()).absolutePath());
 }
 
 void TestUpdateFlow::installRefusesAnInstallerItCannotTrustOrStart_data()
@@ -510,20 +640,29 @@ void TestUpdateFlow::aLaterCheckReplacesTheOffer_data()
 {
     QTest::addColumn<bool>("downloadFirst");
     QTest::addColumn<QString>("laterVersion");
+    QTest::addColumn<int>("laterEntries");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<bool>("downloaded");
 
-    QTest::newRow("the offered version is withdrawn") << false << "3.3.16" << "CheckForUpdate" << "3.3.16" << false;
-    QTest::newRow("a downloaded version is withdrawn") << true << "3.3.16" << "CheckForUpdate" << "3.3.16" << false;
-    QTest::newRow("a newer version after the download") << true << "3.5.0" << "Download" << "3.5.0" << false;
-    QTest::newRow("the same version after the download") << true << "3.4.0" << "Install" << "3.4.0" << true;
+    QTest::newRow("the offered version is withdrawn")
+        << false << "3.3.16" << 1 << "CheckForUpdate" << "3.3.16" << false;
+    QTest::newRow("a downloaded version is withdrawn")
+        << true << "3.3.16" << 1 << "CheckForUpdate" << "3.3.16" << false;
+    QTest::newRow("a newer version after the download") << true << "3.5.0" << 1 << "Download" << "3.5.0" << false;
+    QTest::newRow("the same version after the download") << true << "3.4.0" << 1 << "Install" << "3.4.0" << true;
+    // Refused whole: nothing of it is applied, the earlier offer stands.
+    QTest::newRow("a manifest beyond a bound after the offer")
+        << false << "3.3.16" << 1001 << "Download" << "3.4.0" << false;
+    QTest::newRow("a manifest beyond a bound after the download")
+        << true << "3.5.0" << 1001 << "Install" << "3.4.0" << true;
 }
 
 void TestUpdateFlow::aLaterCheckReplacesTheOffer()
 {
     QFETCH(bool, downloadFirst);
     QFETCH(QString, laterVersion);
+    QFETCH(int, laterEntries);
     QFETCH(QString, state);
     QFETCH(QString, offered);
     QFETCH(bool, downloaded);
@@ -534,7 +673,8 @@ void TestUpdateFlow::aLaterCheckReplacesTheOffer()
         dashboard.download();
 
     const QString url = laterVersion == QLatin1String("3.4.0") ? kInstallerUrl : QStringLiteral("Setup/later/setup.sh");
-    m_server.setRoutes({{manifestPath(), body(UpdateServer::manifest(entry(laterVersion, url, sha256Hex(m_installer))))}});
+    const QByteArray later = entry(laterVersion, url, sha256Hex(m_installer)).repeated(laterEntries);
+    m_server.setRoutes({{manifestPath(), body(UpdateServer::manifest(later))}});
     dashboard.check();
     QCOMPARE(dashboard.state(), state);
     QCOMPARE(dashboard.settings->swModel()->newVersion(), offered);
@@ -586,6 +726,47 @@ void TestUpdateFlow::downloaderRunsOneTransferAtATime()
     downloader.stop();
     QCOMPARE(finished.count(), 2);
     QCOMPARE(finished.at(1).at(0).toBool(), false);
+}
+
+void TestUpdateFlow::downloaderCutsOffABodyPastItsBound_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<bool>("success");
+
+    // The bound is 1000 bytes.
+    const QByteArray atBound(1000, 'x');
+    const QJsonObject noLength{{QStringLiteral("content_length"), false}};
+    QTest::newRow("at the bound") << body(atBound) << true;
+    QTest::newRow("at the bound without Content-Length") << merged(body(atBound), noLength) << true;
+    QTest::newRow("one byte past it without Content-Length") << merged(body(atBound + 'x'), noLength) << false;
+    QTest::newRow("never ending without Content-Length")
+        << merged(body(atBound), {{QStringLiteral("content_length"), false}, {QStringLiteral("endless"), true}})
+        << false;
+    QTest::newRow("announcing more, never ending")
+        << merged(body("x"), {{QStringLiteral("content_length"), 1001}, {QStringLiteral("endless"), true}}) << false;
+    // The body ends at its Content-Length, whatever follows it.
+    QTest::newRow("more than its Content-Length")
+        << merged(body(atBound), {{QStringLiteral("content_length"), 10}, {QStringLiteral("endless"), true}})
+        << true;
+}
+
+void TestUpdateFlow::downloaderCutsOffABodyPastItsBound()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(bool, success);
+    constexpr qint64 bound = 1000;
+    m_server.setRoutes({{manifestPath(), route}});
+    Downloader downloader;
+    downloader.setExtraCaCertificates(QSslCertificate::fromPath(m_server.caFile()));
+    downloader.setMaximumSize(bound);
+    QSignalSpy finished(&downloader, &Downloader::finished);
+    QBuffer target;
+    downloader.setTarget(&target, QUrl(m_server.baseUrl() + "/" + kManifestName));
+    downloader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), success);
+    QVERIFY(target.data().size() <= bound);
+    QVERIFY(!downloader.isLoading());
 }
 
 QTEST_GUILESS_MAIN(TestUpdateFlow)
