@@ -166,8 +166,9 @@ void tst_ZephManager::unsupportedMachineStaysInitial()
     QCOMPARE(install.count(), 1);
     QCOMPARE(install.at(0).at(0).toList(), QVariantList{MachineIdentity::kUnsupportedSystemMessage});
     // The manager starts no thread; the machine's serving of the identification's
-    // connections may take a moment to wind down.
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+    // connections may take a moment to wind down. A connection served when the count was
+    // taken may have ended since, so the count may also fall.
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
     // An overheating report is recorded, but the state stays.
     emit rig.models.cpu.overHeat(DeviceType::CpuCooler);
     QCOMPARE(rig.manager.emergencyManager()->status(), int(EmergencyManager::Overheat));
@@ -192,7 +193,7 @@ void tst_ZephManager::reenteringInitialStartsNoSecondWatchdog()
     rig.manager.switchState(CoreState::InitialId);
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
     settle(rig.manager, *clock);
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
 }
 
 void tst_ZephManager::hardwareProfileSupportFollowsTheFirmware()
@@ -518,7 +519,7 @@ void tst_ZephManager::shutdownEndsEverything()
         QTest::qWait(2 * ZephManager::kScanIntervalMs);
         QCOMPARE(allCommands(machine), commands);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
 }
 
 void tst_ZephManager::eventsQueuedBeforeShutdownAreDropped()
