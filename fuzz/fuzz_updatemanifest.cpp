@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QVersionNumber running(3, 3, 16);
-    const QList<SwPkgInfo *> trusted = packages.trustedPackages(key);
+    const QList<SwPkgInfo *> trusted = SwPkgMgr::trustedPackages(packages.packages(), key);
     SwInfo offer(running.toString());
     if (packages.hasNewerVersion(running, trusted))
         offer.setPackage(*packages.currentPackage());

@@ -25,11 +25,6 @@ SwPkgMgr::SwPkgMgr(QObject *parent)
 
 SwPkgMgr::~SwPkgMgr() = default;
 
-QList<SwPkgInfo *> SwPkgMgr::trustedPackages(const ReleaseKey &key) const
-{
-    return trustedPackages(m_packages, key);
-}
-
 QList<SwPkgInfo *> SwPkgMgr::trustedPackages(const XmlElements &packages, const ReleaseKey &key)
 {
     QList<SwPkgInfo *> trusted;

@@ -20,10 +20,9 @@ public:
     const XmlObjectFactory &factory() const { return m_factory; }
     XmlElements &packages() { return m_packages; }
 
-    // The entries that can be offered: signed by key, with a version number, a digest
+    // The entries of packages that can be offered: signed by key, with a version number, a digest
     // and a safe installer path. One signature check per entry: a manifest of many
     // entries takes its time, so the update check runs this off the interface thread.
-    QList<SwPkgInfo *> trustedPackages(const ReleaseKey &key) const;
     static QList<SwPkgInfo *> trustedPackages(const XmlElements &packages, const ReleaseKey &key);
     // Makes the highest version of trusted (from trustedPackages()) above running the
     // current package and returns true; without one the current package is null and the
