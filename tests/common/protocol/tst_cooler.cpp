@@ -8,7 +8,7 @@
 
 namespace {
 
-// The example of cooler.md: 43.25 °C, pump 2832 RPM, fans 1200, 1300 and 1400 RPM.
+// The example of cooler.md: 43.251 °C, pump 2832 RPM, fans 1200, 1300 and 1400 RPM.
 std::vector<uint8_t> exampleReport()
 {
     return report({{0, 0x01}, {1, 0x3F}, {7, 0x40}, {8, 0x2B}, {15, 0xB0}, {16, 0x04}, {22, 0x14}, {23, 0x05},
