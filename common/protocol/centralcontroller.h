@@ -15,6 +15,9 @@ namespace CentralController {
 // The first byte of every command.
 constexpr quint8 kCommandByte = 0x20;
 
+// Firmware from this version on knows the fan modes: the mode read and set mode.
+constexpr char kFanModeFirmware[] = "0.6.0";
+
 constexpr char kStatusCommand[] = "0x20,0x01";
 constexpr char kReadModeCommand[] = "0x20,0x15";
 
