@@ -6,9 +6,9 @@
 
 #include "cpuidsdkworker.h"
 #include "hidtransport.h"
-#include "sensordatagram.h"
+#include "protocol/sensordatagram.h"
+#include "protocol/temperaturereport.h"
 #include "simclient.h"
-#include "temperaturereport.h"
 
 #include <hidapi/hidapi.h>
 

@@ -1,15 +1,18 @@
 // The Velmora central cooling controller's replies (0D27): the input is the
 // controller's reports (see support/fakehid.h), read through the real transport by
 // LumiskManager (firmware version, fan mode, abnormal-cooling flag, command answers)
-// and decoded by both cooler models.
+// and decoded by both cooler models. The whole input is also one reply for the
+// protocol's own decoders, whose values must fit their bytes.
 
 #include "appsettings.h"
 #include "coolermodel.h"
 #include "fakehid.h"
-#include "fancurvecommands.h"
 #include "fanmodel.h"
 #include "fuzzsupport.h"
 #include "lumiskmanager.h"
+
+#include "protocol/centralcontroller.h"
+#include "protocol/replybytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +40,33 @@ AppSettings *quenbyLiteSettings()
     return new AppSettings(dataDirectory, FuzzSupport::temporaryFolder() + QStringLiteral("/native.ini"));
 }
 
+void requireSpeeds(const std::optional<CentralController::SideSpeeds> &side)
+{
+    if (!side)
+        return;
+    for (int rpm : {side->pumpRpm, side->fanRpm[0], side->fanRpm[1], side->fanRpm[2]}) {
+        if (rpm < 0 || rpm > 0xFFFF)
+            std::abort();
+    }
+}
+
+void decodeWholeInput(const QString &reply)
+{
+    const QString status = ReplyBytes::answer(reply, CentralController::answerHeader(CentralController::kStatusCommand)).text();
+    for (const QString &text : {reply, status}) {
+        const CentralController::Status decoded = CentralController::decodeStatus(text);
+        requireSpeeds(decoded.cpu);
+        requireSpeeds(decoded.gpu);
+        if (decoded.cpu.has_value() != decoded.gpu.has_value())
+            std::abort();
+    }
+    const QString modeReply =
+        ReplyBytes::answer(reply, CentralController::answerHeader(CentralController::kReadModeCommand)).text();
+    const int mode = CentralController::decodeMode(modeReply).value_or(CentralController::kQuietMode);
+    if (mode < CentralController::kQuietMode || mode > CentralController::kCustomMode)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -47,6 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static AppSettings *const settings = quenbyLiteSettings();
+    decodeWholeInput(FuzzSupport::replyText(data, size));
     FakeHid::setReplies(data, size);
 
     CoolerModel cpu(DeviceType::CpuCooler);
@@ -67,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         manager.setVelmoraLite(round % 2 == 1);
         manager.readHardwareMode();
         manager.readServiceData();
-        manager.sendCommand(FanCurveCommand::text(FanCurveCommand::setModeBytes(1)));
+        manager.sendCommand(CentralController::commandText(CentralController::setModeBytes(CentralController::kBalancedMode)));
     }
     manager.setModel(nullptr, nullptr);
     FuzzSupport::runPostedCalls();

@@ -1,11 +1,12 @@
-// The service's sensor datagram as the dashboard receives it (AirloomManager::decode),
-// and back through the service's own encoder (SensorDatagram::toBytes): every reading
-// must come out as an int-convertible value, and what the dashboard keeps must survive
-// the service's encoding unchanged.
+// The service's sensor datagram as the protocol decodes it (SensorDatagram::fromBytes)
+// and the dashboard receives it (AirloomManager::decode), and back through the service's
+// own encoder (SensorDatagram::toBytes): every reading must come out as an
+// int-convertible value, and what the dashboard keeps must survive the service's
+// encoding unchanged.
 
 #include "airloommanager.h"
 #include "fuzzsupport.h"
-#include "sensordatagram.h"
+#include "protocol/sensordatagram.h"
 
 #include <QByteArray>
 
@@ -40,18 +41,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray datagram(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const std::optional<SensorDatagram> decoded = SensorDatagram::fromBytes(datagram);
     AirloomManager::Readings readings;
-    if (!AirloomManager::decode(datagram, &readings))
+    if (AirloomManager::decode(datagram, &readings) != decoded.has_value())
+        std::abort();
+    if (!decoded)
         return 0;
     requireIntReading(readings.cpuTemperature);
     requireIntReading(readings.gpuTemperature);
     for (float speed : readings.gpuFanSpeed)
         requireIntReading(speed);
 
-    SensorDatagram sent;
-    sent.cpuTemperature = readings.cpuTemperature;
-    sent.gpuTemperature = readings.gpuTemperature;
-    std::memcpy(sent.gpuFanSpeed, readings.gpuFanSpeed, sizeof sent.gpuFanSpeed);
+    const SensorDatagram &sent = *decoded;
     AirloomManager::Readings again;
     if (!AirloomManager::decode(sent.toBytes(), &again) || !sameBits(again.cpuTemperature, readings.cpuTemperature)
         || !sameBits(again.gpuTemperature, readings.gpuTemperature))

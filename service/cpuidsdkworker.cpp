@@ -3,7 +3,8 @@
 #include "cpuidsdkimpl.h"
 #include "executablename.h"
 #include "hidtransport.h"
-#include "temperaturereport.h"
+
+#include "protocol/temperaturereport.h"
 
 #include <QDebug>
 #include <QHostAddress>

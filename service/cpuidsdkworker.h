@@ -1,7 +1,8 @@
 #pragma once
 
 #include "cpuidsdk.h"
-#include "sensordatagram.h"
+
+#include "protocol/sensordatagram.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,7 +15,7 @@ class QUdpSocket;
 
 // One cycle of the service's work: reads the CPU package temperature, the graphics
 // card's temperature and fan speeds through the sensor SDK, publishes them as a
-// SensorDatagram to 127.0.0.1 ports 9724 to 9727 and reports the temperatures to
+// SensorDatagram to 127.0.0.1 on each of its ports and reports the temperatures to
 // the Velmora controller.
 //
 // initialize() and release() run on the thread that owns the server while no cycle
@@ -47,7 +48,7 @@ public:
     static constexpr int kGpuSearchSleepMs = 1000;
     // Devices and sensors looked at per search, whatever count the SDK reports.
     static constexpr int kMaxSdkEntries = 256;
-    static constexpr quint16 kPorts[4] = {9724, 9725, 9726, 9727};
+    static constexpr const auto &kPorts = SensorDatagram::kPorts;
 
     explicit CpuidSdkWorker(const Hooks &hooks = Hooks());
     ~CpuidSdkWorker() override;

@@ -7,42 +7,6 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtDebug>
-#include <QtEndian>
-
-#include <cmath>
-#include <cstring>
-
-namespace {
-
-// Field order of the SensorDatagram, four bytes each.
-constexpr int kCpuTemperatureField = 0;
-constexpr int kGpuTemperatureField = 1;
-constexpr int kGpuFan1Field = 2;
-constexpr int kFieldSize = 4;
-
-constexpr float kUnknownTemperature = 0.0F;
-constexpr float kUnknownFanSpeed = -1.0F;
-
-float fieldAt(const QByteArray &datagram, int field)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(datagram.constData() + field * kFieldSize);
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// NaN, infinities and values beyond the range of a 32-bit integer carry no reading;
-// they become the service's own mark for an unknown value before anything converts
-// them.
-float reading(float value, float unknown)
-{
-    constexpr float kIntegerLimit = 2147483648.0F;   // 2^31, exactly representable
-    if (!std::isfinite(value) || value >= kIntegerLimit || value < -kIntegerLimit)
-        return unknown;
-    return value;
-}
-
-} // namespace
 
 AirloomManager::AirloomManager(AppSettings *settings, Clock clock)
     : m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch))
@@ -54,8 +18,8 @@ AirloomManager::AirloomManager(AppSettings *settings, Clock clock)
 
     // The default bind mode does not share the address: a port that another receiver or
     // process holds makes the bind fail, and this receiver moves on to the next one.
-    for (int port : kPorts) {
-        if (m_socket->bind(QHostAddress::LocalHost, static_cast<quint16>(port), QAbstractSocket::DefaultForPlatform)) {
+    for (quint16 port : kPorts) {
+        if (m_socket->bind(QHostAddress::LocalHost, port, QAbstractSocket::DefaultForPlatform)) {
             m_boundPort = port;
             qDebug().noquote() << "Binding successful on port:" << port;
             break;
@@ -74,13 +38,10 @@ void AirloomManager::onReadyRead()
 
 bool AirloomManager::decode(const QByteArray &datagram, Readings *readings)
 {
-    if (datagram.size() != kDatagramSize)
-        return false;
-    readings->cpuTemperature = reading(fieldAt(datagram, kCpuTemperatureField), kUnknownTemperature);
-    readings->gpuTemperature = reading(fieldAt(datagram, kGpuTemperatureField), kUnknownTemperature);
-    for (int fan = 0; fan < 3; ++fan)
-        readings->gpuFanSpeed[fan] = reading(fieldAt(datagram, kGpuFan1Field + fan), kUnknownFanSpeed);
-    return true;
+    const std::optional<SensorDatagram> decoded = SensorDatagram::fromBytes(datagram);
+    if (decoded)
+        *readings = *decoded;
+    return decoded.has_value();
 }
 
 void AirloomManager::store(const QByteArray &datagram)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/sensordatagram.h"
+
 #include <QObject>
 
 #include <functional>
@@ -11,12 +13,8 @@ class LoggingModel;
 class QUdpSocket;
 
 // The dashboard's end of the service link: receives the Airloom service's sensor
-// datagrams on the first free of the loopback ports 9724 to 9727 and keeps the latest
-// readings with the time they arrived. Readings count as fresh for 7000 ms.
-//
-// A SensorDatagram is exactly 20 bytes: five little-endian IEEE 754 floats, the CPU
-// package temperature, the GPU temperature and the speeds of GPU fans 1 to 3. The
-// service marks an unknown temperature with 0 and an unknown fan with -1.0.
+// datagrams (SensorDatagram) on the first free of their loopback ports and keeps the
+// latest readings with the time they arrived. Readings count as fresh for 7000 ms.
 //
 // Threads: the socket lives on the thread that creates the manager and is read from
 // its event loop; temperatures() and gpuFanSpeeds() are called from the cooler scan
@@ -30,8 +28,7 @@ public:
     // Milliseconds since the epoch.
     using Clock = std::function<qint64()>;
 
-    static constexpr int kPorts[] = {9724, 9725, 9726, 9727};
-    static constexpr int kDatagramSize = 20;
+    static constexpr const auto &kPorts = SensorDatagram::kPorts;
     static constexpr qint64 kFreshnessMs = 7000;
 
     // settings gives the "UsbDebugger" flag and the data folder of the "_cpuid" log;
@@ -50,15 +47,9 @@ public:
     int boundPort() const { return m_boundPort; }
     LoggingModel *log() const { return m_log.get(); }
 
-    struct Readings {
-        float cpuTemperature = 0;
-        float gpuTemperature = 0;
-        float gpuFanSpeed[3] = {-1.0F, -1.0F, -1.0F};
-    };
-    // The readings of a datagram; false, and readings untouched, unless it is exactly
-    // kDatagramSize bytes. A field that carries no reading (NaN, an infinity, a value
-    // beyond the range of a 32-bit integer) gets the service's mark for an unknown
-    // value, so every reading converts to int.
+    using Readings = SensorDatagram;
+    // The readings of a datagram (SensorDatagram::fromBytes); false, and readings
+    // untouched, for a datagram that is not one.
     static bool decode(const QByteArray &datagram, Readings *readings);
 
 private:

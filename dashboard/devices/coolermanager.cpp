@@ -2,19 +2,20 @@
 
 #include "coolermodel.h"
 #include "hidtransport.h"
-#include "replybytes.h"
+
+#include "protocol/cooler.h"
+#include "protocol/replybytes.h"
 
 #include <QtDebug>
 
 namespace {
 
 const QByteArray kCoolerSelector = QByteArrayLiteral("FF00");
-const QByteArray kStatusCommand = QByteArrayLiteral("0x01,0x3F");
-const QByteArray kInitCommand = QByteArrayLiteral("0x01,0x3F,0x10,0xFF");
+const QByteArray kStatusCommand = QByteArray(Cooler::kStatusCommand);
+const QByteArray kInitCommand = QByteArray(Cooler::kInitCommand);
 constexpr qint32 kReportLength = 64;
-// Both commands are answered by a status report, which starts with the status
-// command's own bytes.
-const QVector<int> kStatusReplyHeader = {0x01, 0x3F};
+// Both commands are answered by a status report.
+const QVector<int> kStatusReplyHeader = Cooler::statusReplyHeader();
 
 } // namespace
 

@@ -4,36 +4,23 @@
 #include "postedcalls.h"
 #include "workerthread.h"
 
+#include "protocol/lightingcontroller.h"
+
 #include <QtDebug>
 
-namespace {
-
-// The lighting controller's warning command; the last byte names the pattern.
-QString patternCommand(int pattern)
-{
-    return QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x%1").arg(pattern, 2, 10, QLatin1Char('0'));
-}
-
-constexpr int kEndPattern = 0;
-constexpr int kGpuMissingPattern = 1;
-constexpr int kCpuMissingPattern = 2;
-constexpr int kOverheatPattern = 3;
-constexpr int kBothFailedPattern = 4;
-
-} // namespace
-
-const QString EmergencyManager::kEndCommand = patternCommand(kEndPattern);
-const QString EmergencyManager::kBothFailedCommand = patternCommand(kBothFailedPattern);
+const QString EmergencyManager::kEndCommand = LightingController::warningCommand(LightingController::kEndPattern);
+const QString EmergencyManager::kBothFailedCommand =
+    LightingController::warningCommand(LightingController::kBothFailedPattern);
 
 QString EmergencyManager::warningCommand(int reason)
 {
     switch (reason) {
     case CpuUndetected:
-        return patternCommand(kCpuMissingPattern);
+        return LightingController::warningCommand(LightingController::kCpuMissingPattern);
     case GpuUndetected:
-        return patternCommand(kGpuMissingPattern);
+        return LightingController::warningCommand(LightingController::kGpuMissingPattern);
     case Overheat:
-        return patternCommand(kOverheatPattern);
+        return LightingController::warningCommand(LightingController::kOverheatPattern);
     default:
         return QString();
     }

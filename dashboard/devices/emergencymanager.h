@@ -59,7 +59,6 @@ public:
     int status() const { return m_status; }
     int mode() const { return m_mode; }
     bool isActive() const { return m_active; }
-    QString currentCommand() const { return m_currentCommand; }
 
 public slots:
     void onAbnormal(bool status);

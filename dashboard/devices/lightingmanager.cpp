@@ -3,21 +3,15 @@
 #include "hidtransport.h"
 #include "lightingmodel.h"
 #include "machineidentity.h"
-#include "replybytes.h"
+
+#include "protocol/lightingcontroller.h"
+#include "protocol/replybytes.h"
 
 #include <QtDebug>
 
 namespace {
 
-const QString kStatusCommand = QStringLiteral("0x01,0x81");
-const QVector<int> kStatusReplyHeader = {0x01, 0x81};
-
-// The lighting controller answers a command with a report that starts with the
-// command's own first two bytes.
-constexpr int kAnswerHeaderBytes = 2;
-// Bytes 5 to 12 of the status report hold the lighting state.
-constexpr int kStatusFirstByte = 5;
-constexpr int kStatusBytes = 8;
+const QString kStatusCommand = QString::fromLatin1(LightingController::kStatusCommand);
 
 } // namespace
 
@@ -64,7 +58,7 @@ QString LightingManager::sendLightingCommand(const QString &pid, const QString &
     if (target.isEmpty())
         return QString();
     const QByteArray commandText = (command.isEmpty() ? kStatusCommand : command).toLatin1();
-    const QVector<int> answerHeader = leadingCommandBytes(commandText, kAnswerHeaderBytes);
+    const QVector<int> answerHeader = LightingController::answerHeader(commandText);
     if (answerHeader.isEmpty())
         return QString();
 
@@ -83,10 +77,7 @@ QString LightingManager::sendLightingCommand(const QString &pid, const QString &
 
 QString LightingManager::statusPart(const QString &reply)
 {
-    const ReplyBytes report = ReplyBytes::answer(reply, kStatusReplyHeader);
-    if (report.count() < kStatusFirstByte + kStatusBytes)
-        return QString();
-    return report.text().split(QLatin1Char(' ')).mid(kStatusFirstByte, kStatusBytes).join(QLatin1Char(' '));
+    return LightingController::statusText(reply);
 }
 
 QString LightingManager::pendingCommand() const

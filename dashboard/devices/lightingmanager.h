@@ -57,8 +57,8 @@ public:
     // lighting.
     bool stopEmergency(const QString &command);
 
-    // The lighting state in a status reply: bytes 5 to 12 of the status report, as
-    // eight fields; empty when no status report answers.
+    // The lighting state in a status reply (LightingController::statusText); empty when
+    // no status report answers.
     static QString statusPart(const QString &reply);
 
     // From this deadline on no command is sent any more: every command then counts as

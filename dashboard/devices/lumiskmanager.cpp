@@ -6,27 +6,18 @@
 #include "hidtransport.h"
 #include "loggingmodel.h"
 #include "postedcalls.h"
-#include "replybytes.h"
+
+#include "protocol/centralcontroller.h"
+#include "protocol/replybytes.h"
 
 #include <QVersionNumber>
 #include <QtDebug>
 
 namespace {
 
-const QByteArray kStatusCommand = QByteArrayLiteral("0x20,0x01");
-const QByteArray kReadModeCommand = QByteArrayLiteral("0x20,0x15");
+const QByteArray kStatusCommand = QByteArray(CentralController::kStatusCommand);
+const QByteArray kReadModeCommand = QByteArray(CentralController::kReadModeCommand);
 constexpr qint32 kReportLength = 64;
-
-// The controller answers a command with a report that starts with 21 and the
-// command's second byte.
-constexpr int kAnswerFirstByte = 0x21;
-// Status report ("0x20,0x01") and the positions of its reply bytes.
-constexpr int kStatusFirmwareMajorByte = 58;   // minor and patch follow
-constexpr int kStatusAbnormalByte = 63;        // the controller's abnormal-cooling flag
-// Mode reply ("0x20,0x15"): the fan mode in force, quiet 0, balanced 1 or custom 2.
-constexpr int kModeByte = 3;
-constexpr int kLowestMode = 0;
-constexpr int kHighestMode = 2;
 
 constexpr int kQuenbyLiteCode = 2;
 
@@ -39,12 +30,6 @@ struct Thresholds {
 constexpr Thresholds kCpuThresholds = {100, 92, 76};
 constexpr Thresholds kVelmoraLiteGpuThresholds = {101, 101, 90};
 constexpr Thresholds kVelmoraGpuThresholds = {90, 87, 71};
-
-// Exactly one bit set means abnormal cooling; 00 and any other value mean normal.
-bool isAbnormalIndicator(int value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
 
 } // namespace
 
@@ -103,10 +88,10 @@ QString LumiskManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
     const QString reply = sendHidCommand(device, QByteArray(), command, kReportLength);
-    const QVector<int> commandBytes = leadingCommandBytes(command, 2);
-    if (commandBytes.isEmpty())
+    const QVector<int> answerHeader = CentralController::answerHeader(command);
+    if (answerHeader.isEmpty())
         return QString();
-    return ReplyBytes::answer(reply, {kAnswerFirstByte, commandBytes.at(1)}).text();
+    return ReplyBytes::answer(reply, answerHeader).text();
 }
 
 bool LumiskManager::probe()
@@ -118,14 +103,7 @@ bool LumiskManager::probe()
 
 void LumiskManager::readFirmwareVersion(const QString &reply)
 {
-    const ReplyBytes bytes(reply);
-    QString version;
-    if (bytes.count() > kStatusFirmwareMajorByte + 2) {
-        version = QStringLiteral("%1.%2.%3")
-                      .arg(bytes.byte(kStatusFirmwareMajorByte))
-                      .arg(bytes.byte(kStatusFirmwareMajorByte + 1))
-                      .arg(bytes.byte(kStatusFirmwareMajorByte + 2));
-    }
+    const QString version = CentralController::decodeStatus(reply).firmwareVersion;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (version == m_firmwareVersion)
@@ -154,8 +132,7 @@ void LumiskManager::readHardwareMode()
 {
     if (!isSupportHwProfile())
         return;
-    const std::optional<int> mode =
-        ReplyBytes(transact(kReadModeCommand)).byteInRange(kModeByte, kLowestMode, kHighestMode);
+    const std::optional<int> mode = CentralController::decodeMode(transact(kReadModeCommand));
     if (mode)
         m_ownThreadCalls->post([this, mode = *mode] { emit hardwareModeChanged(mode); });
 }
@@ -192,8 +169,7 @@ void LumiskManager::poll()
 
     // No answer reaches the models too: they then show no pump and fan speeds.
     handToModels(report);
-    const ReplyBytes bytes(report);
-    const bool abnormal = !bytes.isEmpty() && isAbnormalIndicator(bytes.byte(kStatusAbnormalByte));
+    const bool abnormal = CentralController::decodeStatus(report).abnormal;
     if (abnormal != m_abnormal.exchange(abnormal))
         m_ownThreadCalls->post([this, abnormal] { emit abnormalChanged(abnormal); });
 }

@@ -3,6 +3,8 @@
 #include "missedpolls.h"
 #include "objectlink.h"
 
+#include "protocol/centralcontroller.h"
+
 #include <QObject>
 #include <QString>
 
@@ -35,7 +37,7 @@ class LumiskManager : public QObject
 public:
     static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
     // Firmware from this version on knows the hardware fan modes.
-    static constexpr const char *kHwProfileFirmware = "0.6.0";
+    static constexpr const char *kHwProfileFirmware = CentralController::kFanModeFirmware;
 
     // settings gives the stored platform code (no service link receiver on a Quenby
     // Lite, code 2), the thresholds, "isOtherGpus" and the log's configuration.

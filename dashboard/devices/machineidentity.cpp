@@ -1,7 +1,8 @@
 #include "machineidentity.h"
 
 #include "powershellqueries.h"
-#include "replybytes.h"
+
+#include "protocol/lightingcontroller.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ const QString k4060Ti = QStringLiteral("4060 Ti");
 // PCI vendor and device id of the Velmora Lite's card.
 const QString kNvidiaPciVendor = QStringLiteral("10DE");
 const QString kVelmoraLitePciDevice = QStringLiteral("2783");
-
-// The firmware report answers "0x01,0x86"; bytes 38 to 44 hold "V" and the version in
-// ASCII, zero padded.
-const QVector<int> kFirmwareReplyHeader = {0x01, 0x86};
-constexpr int kFirmwareFirstByte = 38;
-constexpr int kFirmwareLength = 7;
 
 const QString kOutdatedFirmwareText = QStringLiteral("The Lighting Firmware on this PC seems to be outdated. Please");
 const QString kUpdateFirmwareText = QStringLiteral("to update the Firmware with the latest version.");
@@ -40,7 +35,7 @@ const QString MachineIdentity::kLightingPidA = QStringLiteral("0D18");
 const QString MachineIdentity::kLightingPidB = QStringLiteral("0D28");
 const QByteArray MachineIdentity::kCoolerSelector = QByteArrayLiteral("FF00");
 const QByteArray MachineIdentity::kLightingSelector = QByteArrayLiteral("FF1B");
-const QByteArray MachineIdentity::kLightingFirmwareCommand = QByteArrayLiteral("0x01,0x86");
+const QByteArray MachineIdentity::kLightingFirmwareCommand = QByteArray(LightingController::kFirmwareCommand);
 const QString MachineIdentity::kUnsupportedSystemMessage =
     QStringLiteral("Pellix Dashboard has been installed to unsupported system.");
 
@@ -119,21 +114,7 @@ QString MachineIdentity::otherLightingVariant(const QString &storedProductId)
 
 QVersionNumber MachineIdentity::lightingFirmwareVersion(const QString &reply)
 {
-    const ReplyBytes report = ReplyBytes::answer(reply, kFirmwareReplyHeader);
-    QString text;
-    for (int position = kFirmwareFirstByte; position < kFirmwareFirstByte + kFirmwareLength; ++position) {
-        const int byte = report.byte(position);
-        if (byte == 0)
-            break;
-        if (byte == 'V' && text.isEmpty())
-            continue;
-        // Anything but digits and full stops is not a version: no version at all, rather
-        // than a prefix of noise that might read as outdated.
-        if (byte != '.' && (byte < '0' || byte > '9'))
-            return QVersionNumber();
-        text.append(QLatin1Char(char(byte)));
-    }
-    return QVersionNumber::fromString(text);
+    return LightingController::decodeFirmwareVersion(reply);
 }
 
 bool MachineIdentity::isLightingFirmwareCurrent(const QString &productId, const QVersionNumber &version)

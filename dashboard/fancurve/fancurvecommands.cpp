@@ -1,64 +1,43 @@
 #include "fancurvecommands.h"
 
-#include "hidtransport.h"
-
 namespace FanCurveCommand {
 
 namespace {
 
-void appendLowBytes(QByteArray &bytes, const FanCurve &curve, int FanCurveItem::*field)
+QVector<CentralController::CurvePoint> curvePoints(const FanCurve &curve)
 {
+    QVector<CentralController::CurvePoint> points;
+    points.reserve(curve.size());
     for (const QSharedPointer<FanCurveItem> &point : curve)
-        bytes.append(static_cast<char>((*point).*field & 0xFF));
+        points.append({point->temperature, point->rpm, point->setupTime, point->changeRate});
+    return points;
 }
 
 } // namespace
 
 QByteArray curveBytes(int fanIndex, quint8 mode, const FanCurve &rising, const FanCurve &falling)
 {
-    QByteArray bytes;
-    bytes.append(static_cast<char>(kCommand));
-    bytes.append(static_cast<char>(kCurve));
-    bytes.append(static_cast<char>(fanIndex & 0xFF));
-    bytes.append(static_cast<char>(mode));
-    appendLowBytes(bytes, rising, &FanCurveItem::temperature);
-    for (const QSharedPointer<FanCurveItem> &point : rising) {
-        bytes.append(static_cast<char>(point->rpm & 0xFF));
-        bytes.append(static_cast<char>((point->rpm >> 8) & 0xFF));
-    }
-    appendLowBytes(bytes, rising, &FanCurveItem::setupTime);
-    appendLowBytes(bytes, rising, &FanCurveItem::changeRate);
-    appendLowBytes(bytes, falling, &FanCurveItem::temperature);
-    appendLowBytes(bytes, falling, &FanCurveItem::setupTime);
-    appendLowBytes(bytes, falling, &FanCurveItem::changeRate);
-    return bytes;
+    return CentralController::curveBytes(fanIndex, mode, curvePoints(rising), curvePoints(falling));
 }
 
 FanCurve neutralCurve()
 {
+    const CentralController::CurvePoint neutral = CentralController::kNeutralPoint;
     FanCurve curve;
-    for (int i = 0; i < kFanCurvePoints; ++i)
-        curve.append(QSharedPointer<FanCurveItem>::create(FanCurveItem{0, 0, 1, 1}));
+    for (int i = 0; i < CentralController::kCurvePoints; ++i)
+        curve.append(QSharedPointer<FanCurveItem>::create(
+            FanCurveItem{neutral.rpm, neutral.temperature, neutral.setupTime, neutral.changeRate}));
     return curve;
 }
 
 QByteArray setModeBytes(quint8 mode)
 {
-    QByteArray bytes;
-    bytes.append(static_cast<char>(kCommand));
-    bytes.append(static_cast<char>(kSetMode));
-    bytes.append(static_cast<char>(mode));
-    return bytes;
+    return CentralController::setModeBytes(mode);
 }
 
 QByteArray commitBytes(quint8 fanMask, const QByteArray &confirmationKey)
 {
-    QByteArray bytes;
-    bytes.append(static_cast<char>(kCommand));
-    bytes.append(static_cast<char>(kCommit));
-    bytes.append(static_cast<char>(fanMask));
-    bytes.append(confirmationKey);
-    return bytes;
+    return CentralController::commitBytes(fanMask, confirmationKey);
 }
 
 quint8 commitFanMask(int platformCode)
@@ -75,13 +54,7 @@ quint8 commitFanMask(int platformCode)
 
 QString text(const QByteArray &bytes)
 {
-    QByteArray out;
-    for (char byte : bytes) {
-        out += hexByteString(static_cast<quint8>(byte));
-        out += ',';
-    }
-    out += hexByteString(0);
-    return QString::fromLatin1(out);
+    return CentralController::commandText(bytes);
 }
 
 } // namespace FanCurveCommand

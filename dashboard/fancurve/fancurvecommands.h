@@ -4,15 +4,16 @@
 #include <QString>
 
 #include "fancurvemodel.h"
+#include "protocol/centralcontroller.h"
 
-// The fan curve commands of the Velmora controller. Byte layouts are in PROTOCOL.md
-// beside this file.
+// The fan curve commands of the Velmora controller, for the fan curve models. Byte
+// layouts are in common/protocol/centralcontroller.md.
 namespace FanCurveCommand {
 
-constexpr quint8 kCommand = 0x20;
-constexpr quint8 kCurve = 0x05;
-constexpr quint8 kCommit = 0x09;
-constexpr quint8 kSetMode = 0x13;
+constexpr quint8 kCommand = CentralController::kCommandByte;
+constexpr quint8 kCurve = CentralController::kCurve;
+constexpr quint8 kCommit = CentralController::kCommit;
+constexpr quint8 kSetMode = CentralController::kSetMode;
 
 
 // Commit masks by platform code: bit i drives fan index i, bit 7 is always set.

@@ -2,34 +2,16 @@
 
 #include "fanmodel.h"
 #include "loggingmodel.h"
-#include "replybytes.h"
 #include "sharedmetatypes.h"
+
+#include "protocol/centralcontroller.h"
+#include "protocol/cooler.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
-
-// Cooler status reply (0D16, 0D17). 16-bit values are low byte first.
-constexpr int kCoolerReplyMinBytes = 64;
-constexpr int kCoolerStateByte = 2;           // kCoolerBusy here: the report carries no values
-constexpr int kCoolerBusy = 0x14;
-constexpr int kCoolerTempFractionByte = 7;    // 1/255 degC
-constexpr int kCoolerTempWholeByte = 8;       // whole degC
-constexpr int kCoolerFan1Byte = 15;
-constexpr int kCoolerFan2Byte = 22;
-constexpr int kCoolerPumpByte = 29;
-constexpr int kCoolerFan3Byte = 43;           // the GPU cooler's third fan
-
-// Velmora controller status reply (0D27), one set of positions per side. 16-bit values
-// are high byte first.
-struct ControllerSideBytes {
-    int pump;
-    int fans[3];
-};
-constexpr ControllerSideBytes kControllerCpuBytes = {42, {26, 32, 38}};
-constexpr ControllerSideBytes kControllerGpuBytes = {40, {8, 14, 20}};
 
 constexpr int kCpuHotThreshold = 68;
 constexpr int kCpuWarmThreshold = 50;
@@ -41,12 +23,6 @@ constexpr int kGpuOverheatThreshold = 73;
 bool isGpuSide(int type)
 {
     return type == DeviceType::GpuCooler;
-}
-
-// Both reply formats carry values only in a full report whose state byte is not busy.
-bool carriesValues(const ReplyBytes &bytes)
-{
-    return bytes.count() >= kCoolerReplyMinBytes && bytes.byte(kCoolerStateByte) != kCoolerBusy;
 }
 
 // Nearest integer, halves rounded up; 0 for a value that is no temperature at all.
@@ -238,34 +214,33 @@ QString CoolerModel::coolerReply() const
 
 void CoolerModel::parseCoolerReply()
 {
-    const ReplyBytes bytes(m_reply);
-    if (!carriesValues(bytes)) {
+    const std::optional<Cooler::Status> status = Cooler::decodeStatus(m_reply);
+    if (!status) {
         markReadFailure();
         return;
     }
-    setTemperature(bytes.byte(kCoolerTempWholeByte) + bytes.byte(kCoolerTempFractionByte) / 255.0);
-    setAioPumpRPM(static_cast<uint>(bytes.lowFirst(kCoolerPumpByte)));
-    setFanRow(0, bytes.lowFirst(kCoolerFan1Byte));
-    setFanRow(1, bytes.lowFirst(kCoolerFan2Byte));
+    setTemperature(status->temperature);
+    setAioPumpRPM(static_cast<uint>(status->pumpRpm));
+    setFanRow(0, status->fanRpm[0]);
+    setFanRow(1, status->fanRpm[1]);
+    // Only the GPU cooler has a third fan.
     if (isGpuSide(m_type))
-        setFanRow(2, bytes.lowFirst(kCoolerFan3Byte));
+        setFanRow(2, status->fanRpm[2]);
     m_reply.clear();
 }
 
 void CoolerModel::parseControllerReply(const QString &reply)
 {
-    const ReplyBytes bytes(reply);
-    if (!carriesValues(bytes)) {
+    const CentralController::Status status = CentralController::decodeStatus(reply);
+    const std::optional<CentralController::SideSpeeds> &side = isGpuSide(m_type) ? status.gpu : status.cpu;
+    if (!side) {
         setAioPumpRPM(0);
         for (int row = 0; row < 3; ++row)
             setFanRow(row, 0);
         return;
     }
-    const ControllerSideBytes &side = isGpuSide(m_type) ? kControllerGpuBytes : kControllerCpuBytes;
-    const int pump = bytes.highFirst(side.pump);
-    int fans[3];
-    for (int row = 0; row < 3; ++row)
-        fans[row] = bytes.highFirst(side.fans[row]);
+    const int pump = side->pumpRpm;
+    const int *fans = side->fanRpm;
 
     setAioPumpRPM(static_cast<uint>(pump));
     for (int row = 0; row < 3; ++row)

@@ -74,9 +74,10 @@ public:
     // Keeps a cooler status reply for parseCoolerReply.
     void setCoolerReply(const QString &reply);
     QString coolerReply() const;
-    // Decodes the kept reply in the cooler format (see PROTOCOL.md beside this file).
+    // Decodes the kept reply in the cooler format (common/protocol/cooler.md).
     void parseCoolerReply();
-    // Decodes this side's pump and fan speeds from a Velmora controller status reply.
+    // Decodes this side's pump and fan speeds from a Velmora controller status reply
+    // (common/protocol/centralcontroller.md).
     void parseControllerReply(const QString &reply);
 
 signals:

@@ -1,21 +1,13 @@
 #include "lightingmodel.h"
 
-#include "hidtransport.h"
 #include "loggingmodel.h"
-#include "replybytes.h"
 #include "sharedmetatypes.h"
 
-#include <QStringList>
+#include "protocol/lightingcontroller.h"
 
 #include <map>
 
 namespace {
-
-// Status text: reply bytes 5 to 12 of the controller's status report, as fields 0 to 7.
-constexpr int kStatusFieldCount = 8;
-constexpr int kStatusEffectField = 1;
-constexpr int kStatusBrightnessField = 3;
-constexpr int kStatusRedField = 5;   // green and blue follow
 
 const QColor kNeutralColor(128, 128, 128, 255);
 const QString kStaticEffect = QStringLiteral("Static");
@@ -38,12 +30,8 @@ void insertKnownEffects()
 {
     std::lock_guard<std::mutex> guard(effectTableLock());
     std::map<int, QString> &table = effectTable();
-    table[1] = QStringLiteral("Rainbow");
-    table[2] = QStringLiteral("Color Cycle");
-    table[3] = QStringLiteral("Static");
-    table[4] = QStringLiteral("Breathing");
-    table[10] = QStringLiteral("Starry Night");
-    table[17] = QStringLiteral("Strobing");
+    for (const LightingController::Effect &effect : LightingController::kEffects)
+        table[effect.code] = QString::fromLatin1(effect.name);
 }
 
 } // namespace
@@ -182,16 +170,9 @@ int LightingModel::getEffectiveBrightnessLevel() const
 
 QString LightingModel::commandText(int effectCode, int brightness, const QColor &color)
 {
-    // 16 bytes: set command, zone 0x13, effect, brightness, mode 0x03, red, green, blue.
-    const QStringList bytes = {
-        QStringLiteral("0x01"), QStringLiteral("0x83"), QStringLiteral("0x00"),
-        QStringLiteral("0x00"), QStringLiteral("0x00"), QStringLiteral("0x13"),
-        QStringLiteral("0x00"), hexByteText(static_cast<uint>(effectCode)),
-        hexByteText(static_cast<uint>(brightness)), QStringLiteral("0x03"),
-        hexByteText(static_cast<uint>(color.red())), hexByteText(static_cast<uint>(color.green())),
-        hexByteText(static_cast<uint>(color.blue())), QStringLiteral("0x00"),
-        QStringLiteral("0x00"), QStringLiteral("0x00")};
-    return bytes.join(QLatin1Char(','));
+    return LightingController::lightingCommand(static_cast<uint>(effectCode), static_cast<uint>(brightness),
+                                               static_cast<uint>(color.red()), static_cast<uint>(color.green()),
+                                               static_cast<uint>(color.blue()));
 }
 
 void LightingModel::settingChanged(Change change)
@@ -248,38 +229,26 @@ QString LightingModel::lightingReply() const
 
 namespace {
 
-// A status text that is cut short or holds something other than bytes says nothing
-// reliable about the controller.
-bool isStatusText(const ReplyBytes &fields)
+QColor statusColor(const LightingController::State &state)
 {
-    for (int field = 0; field < kStatusFieldCount; ++field) {
-        if (!fields.isHexByte(field))
-            return false;
-    }
-    return true;
-}
-
-QColor statusColor(const ReplyBytes &fields)
-{
-    return QColor(fields.byte(kStatusRedField), fields.byte(kStatusRedField + 1), fields.byte(kStatusRedField + 2));
+    return QColor(state.red, state.green, state.blue);
 }
 
 // The effect the model shows for a status: a code not in the table has the empty name,
 // whose code is then that one.
-int statusEffectCode(const ReplyBytes &fields)
+int statusEffectCode(const LightingController::State &state)
 {
-    return LightingModel::effectCode(LightingModel::effectName(fields.byte(kStatusEffectField)));
+    return LightingModel::effectCode(LightingModel::effectName(state.effectCode));
 }
 
 } // namespace
 
 bool LightingModel::noteControllerState(const QString &status)
 {
-    const ReplyBytes fields(status);
-    if (!isStatusText(fields))
+    const std::optional<LightingController::State> state = LightingController::decodeState(status);
+    if (!state)
         return false;
-    const QString command =
-        commandText(statusEffectCode(fields), fields.byte(kStatusBrightnessField), statusColor(fields));
+    const QString command = commandText(statusEffectCode(*state), state->brightness, statusColor(*state));
     std::lock_guard<std::mutex> guard(m_commandLock);
     // A change of the user's still on its way to the controller is newer than what it reports.
     if (m_userCommand.isEmpty() || m_userCommand == command)
@@ -297,26 +266,26 @@ void LightingModel::applyLightingReply()
 {
     if (m_reply.isEmpty())
         return;
-    const ReplyBytes fields(m_reply);
+    const std::optional<LightingController::State> state = LightingController::decodeState(m_reply);
     m_reply.clear();
-    if (!isStatusText(fields))
+    if (!state)
         return;
 
-    const int brightness = fields.byte(kStatusBrightnessField);
+    const int brightness = state->brightness;
     // The status was read before a change of the user's still on its way to the
     // controller: showing it would undo the change on the screen, and a command built
     // from it on the machine.
-    if (!agreesWithUserCommand(commandText(statusEffectCode(fields), brightness, statusColor(fields))))
+    if (!agreesWithUserCommand(commandText(statusEffectCode(*state), brightness, statusColor(*state))))
         return;
     const bool brightnessChanged = brightness != m_brightness;
     if (brightnessChanged) {
         m_savedBrightness = brightness;
         m_brightness = brightness;
     }
-    const QString effect = effectName(fields.byte(kStatusEffectField));
+    const QString effect = effectName(state->effectCode);
     const bool effectChanged = effect != m_rgbEffect;
     m_rgbEffect = effect;
-    const QColor color = statusColor(fields);
+    const QColor color = statusColor(*state);
     const bool colorChanged = color != m_color;
     m_color = color;
     settingChanged(Change::Reported);

@@ -38,9 +38,9 @@ public:
     LightingModel(const QString &effect, const QColor &color, int brightness, QObject *parent = nullptr);
     ~LightingModel() override;
 
-    // The process-wide effect table: 1 "Rainbow", 2 "Color Cycle", 3 "Static",
-    // 4 "Breathing", 10 "Starry Night", 17 "Strobing". A name not in it has code 0; the
-    // name of a code not in it is empty (and the code is added with that empty name).
+    // The process-wide effect table, first the controller's effects
+    // (LightingController::kEffects). A name not in it has code 0; the name of a code
+    // not in it is empty (and the code is added with that empty name).
     static int effectCode(const QString &name);
     static QString effectName(int code);
 

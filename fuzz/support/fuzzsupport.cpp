@@ -36,4 +36,13 @@ void runPostedCalls()
     QCoreApplication::sendPostedEvents();
 }
 
+QString replyText(const uint8_t *data, size_t size)
+{
+    QString text;
+    text.reserve(static_cast<int>(size) * 3);
+    for (size_t i = 0; i < size; ++i)
+        text += QStringLiteral(" %1").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
 } // namespace FuzzSupport

@@ -1,6 +1,6 @@
 #include "cpuidsdkworker.h"
 #include "fakesdk.h"
-#include "sensordatagram.h"
+#include "protocol/sensordatagram.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>

@@ -1,7 +1,7 @@
 #include "coolermodel.h"
 #include "fanmodel.h"
 #include "loggingmodel.h"
-#include "replytext.h"
+#include "protocol/replytext.h"
 
 #include "simcooler.h"
 #include "simmachine.h"

@@ -1,6 +1,6 @@
 #include "lightingmodel.h"
 #include "loggingmodel.h"
-#include "replytext.h"
+#include "protocol/replytext.h"
 
 #include "simlighting.h"
 #include "simmachine.h"

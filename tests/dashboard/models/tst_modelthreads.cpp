@@ -9,7 +9,7 @@
 #include "lightingmodel.h"
 #include "loggingmodel.h"
 #include "objectlink.h"
-#include "replytext.h"
+#include "protocol/replytext.h"
 
 #include <QTemporaryDir>
 #include <QDeadlineTimer>

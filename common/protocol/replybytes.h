@@ -8,7 +8,7 @@
 
 // The bytes of an HID reply text (" 21 01 00 ..."): byte k is the k-th blank-separated
 // field after trimming. A field that is missing, not hexadecimal or not a byte value
-// reads as 0, the value of an unreadable field.
+// reads as 0, the value of an unreadable field. See README.md beside this file.
 class ReplyBytes
 {
 public:

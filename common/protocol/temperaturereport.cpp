@@ -1,6 +1,7 @@
-#include "temperaturereport.h"
+#include "protocol/temperaturereport.h"
 
-#include "hidtransport.h"
+#include "protocol/centralcontroller.h"
+#include "protocol/commandtext.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int TemperatureReport::wholeDegrees(float celsius)
 
 QByteArray TemperatureReport::commandText(float gpuTemperature, float cpuTemperature)
 {
-    const QByteArray gpu = hexByteString(static_cast<uint>(wholeDegrees(gpuTemperature)));
-    const QByteArray cpu = hexByteString(static_cast<uint>(wholeDegrees(cpuTemperature)));
-    return "0x20,0x03," + gpu + ',' + gpu + ',' + gpu + ',' + cpu + ',' + cpu + ',' + cpu;
+    const uint gpu = static_cast<uint>(wholeDegrees(gpuTemperature));
+    const uint cpu = static_cast<uint>(wholeDegrees(cpuTemperature));
+    return CommandText::upperCase({CentralController::kCommandByte, kReportCommand, gpu, gpu, gpu, cpu, cpu, cpu});
 }

@@ -1,6 +1,4 @@
-#include "replybytes.h"
-
-#include "hidtransport.h"
+#include "protocol/replybytes.h"
 
 namespace {
 
@@ -58,7 +56,7 @@ bool ReplyBytes::isHexByte(int position) const
 
 int ReplyBytes::byte(int position) const
 {
-    return isHexByte(position) ? hexToInt(m_fields.at(position)) : 0;
+    return isHexByte(position) ? m_fields.at(position).toInt(nullptr, 16) : 0;
 }
 
 int ReplyBytes::lowFirst(int position) const

@@ -1,8 +1,8 @@
 // The check of a controller's reply against the command it answers: which report of a
 // reply is the answer, and the range check of the value read from it.
 
-#include "replybytes.h"
-#include "replytext.h"
+#include "protocol/replybytes.h"
+#include "protocol/replytext.h"
 
 #include <QtTest>
 
