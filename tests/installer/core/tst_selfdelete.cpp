@@ -239,7 +239,7 @@ void TestSelfDelete::folderSwappedForALinkRemovesNothingElse()
     if (whileWaiting) {
         // Once the script waits in the folder, the folder goes aside and a link takes its place.
         const auto scriptInFolder = [&] {
-            for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const qint64 pid : selfDeleteScriptsBelow(m_dir->path())) {
                 if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget() == folder)
                     return true;
             }
