@@ -11,7 +11,6 @@
 #include "privilegedhelper.h"
 #include "privilegedremoval.h"
 #include "qtservicecontroller.h"
-#include "selfdelete.h"
 #include "systemregistry.h"
 #include "userfolders.h"
 
@@ -58,13 +57,6 @@ QString desktopShortcut(const QString &name)
 QString startMenuShortcut()
 {
     return QDir(InstallerPlatform::startMenuFolder()).filePath(DesktopEntry::shortcutFileName(kShortcutName));
-}
-
-// A file of ours that should go: not being there is as good as removed.
-bool removeIfPresent(const QString &path)
-{
-    const QFileInfo file(path);
-    return (!file.exists() && !file.isSymLink()) || InstallationProcess::removeFileForced(path);
 }
 
 void measureTree(const QString &folder, quint64 *folders, quint64 *files, quint64 *bytes)
@@ -219,9 +211,9 @@ int InstallationProcess::runInstall()
     if (freeMiB <= kMinimumFreeMiB)
         return Controller::ERR_NOT_ENOUGH_SPACE;
 
-    terminateProcessesByName(Controller::dashboardExecutable());
-    terminateProcessesByName(executableFileName(Controller::liteDashboardProgramName()));
-    terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
+    InstallerPlatform::terminateProcessesByName(Controller::dashboardExecutable());
+    InstallerPlatform::terminateProcessesByName(executableFileName(Controller::liteDashboardProgramName()));
+    InstallerPlatform::terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
 
     if (!extractPackage())
         return Controller::ERR_COMPRESS_FAILED;
@@ -442,7 +434,7 @@ void InstallationProcess::quitDashboard(const QString &dashboard)
         InstallerPlatform::runCommandAsRequestingUser(dashboard, {QStringLiteral("--quit")}, timeouts.dashboardQuit);
     if (!quit.finished) {
         qWarning() << "The dashboard did not quit within" << timeouts.dashboardQuit << "ms; ending it";
-        terminateProcessesByName(Controller::dashboardExecutable());
+        InstallerPlatform::terminateProcessesByName(Controller::dashboardExecutable());
     }
 }
 
@@ -453,7 +445,7 @@ int InstallationProcess::removeLiteEdition()
     const QString uninstaller = executableFileName(Controller::uninstallerProgramName());
     if (!PrivilegedRemoval::removeService(timeouts.command))
         qWarning() << "The service Airloom could not be removed from systemd";
-    terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
+    InstallerPlatform::terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
 
     const QString location = registry.value(liteKey, QStringLiteral("InstallLocation")).toString();
     if (!location.isEmpty() && QFileInfo::exists(location)) {
@@ -473,7 +465,7 @@ int InstallationProcess::removeLiteEdition()
         }
     }
 
-    removeStartMenuShortcut(m_parameters.targetDir);
+    removeStartMenuShortcut();
     removeFileForced(desktopShortcut(Controller::liteDisplayName()));
     FolderRemoval::removeRecursively(
         QDir(appDataFolder()).filePath(QStringLiteral("Vorlant/") + Controller::liteDisplayName()));
@@ -513,27 +505,17 @@ bool InstallationProcess::removeFileForced(const QString &path)
     return false;
 }
 
-bool InstallationProcess::removeStartMenuShortcut(const QString &)
+bool InstallationProcess::removeIfPresent(const QString &path)
+{
+    const QFileInfo file(path);
+    return (!file.exists() && !file.isSymLink()) || removeFileForced(path);
+}
+
+bool InstallationProcess::removeStartMenuShortcut()
 {
     const bool removed = removeIfPresent(startMenuShortcut());
     // Only the product's own folder goes, and only when empty: never a parent.
     const QString folder = InstallerPlatform::startMenuFolder();
     const bool folderGone = !QFileInfo::exists(folder) || QDir().rmdir(folder) || !QDir(folder).isEmpty();
     return removed && folderGone;
-}
-
-bool InstallationProcess::scheduleSelfDelete(const QString &folder, qint64 waitForPid, int waitSeconds)
-{
-    const QString uninstaller = executableFileName(Controller::uninstallerProgramName());
-    const QString refusal = FolderRemoval::refusalForInstallFolder(folder, uninstaller);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << "No removal after the end:" << refusal;
-        return false;
-    }
-    return SelfDelete::start(folder, waitForPid, waitSeconds, uninstaller);
-}
-
-void InstallationProcess::terminateProcessesByName(const QString &name)
-{
-    InstallerPlatform::terminateProcessesByName(name);
 }

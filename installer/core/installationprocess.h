@@ -75,15 +75,12 @@ public:
     int runUninstall();
     int removeLiteEdition();
 
-    // Helpers the controller's states use as well.
+    // Helpers the controller's states and the removal's root part use as well.
     static void removeCacheFolders();
     static bool removeFileForced(const QString &path);
-    static bool removeStartMenuShortcut(const QString &targetDir);
-    // Starts the script that removes folder once the process waitForPid has ended, at
-    // most waitSeconds later; only for a folder that may be removed as the product's.
-    static bool scheduleSelfDelete(const QString &folder, qint64 waitForPid, int waitSeconds);
-    // Ends (SIGKILL) every process whose executable file name is name.
-    static void terminateProcessesByName(const QString &name);
+    // A file of ours that should go: not being there is as good as removed.
+    static bool removeIfPresent(const QString &path);
+    static bool removeStartMenuShortcut();
 
 signals:
     void progressReported(double progress);

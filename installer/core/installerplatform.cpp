@@ -1,5 +1,7 @@
 #include "installerplatform.h"
 
+#include "platform/runningprocesses.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,22 +24,6 @@ constexpr int kKillWaitMs = 5000;
 QString underRoot(const QString &relativePath)
 {
     return QDir::cleanPath(QDir(systemRoot()).filePath(relativePath));
-}
-
-QString executableOf(const QString &pid)
-{
-    QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-    // An executable replaced or removed on disk while running still is that program.
-    const QString deleted = QStringLiteral(" (deleted)");
-    if (exe.endsWith(deleted))
-        exe.chop(deleted.size());
-    return exe;
-}
-
-QByteArray commandNameOf(const QString &pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
 // The user pkexec was started by, when this process is root on that user's behalf.
@@ -178,17 +164,11 @@ void terminateProcessesByName(const QString &name)
     const bool ownRoot = !qEnvironmentVariableIsEmpty("PELLIX_SYSTEM_ROOT");
     const QString rootPrefix = QDir::cleanPath(systemRoot()) + QLatin1Char('/');
     const qint64 self = QCoreApplication::applicationPid();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || pid == self)
+    const QList<RunningProcess> processes = runningProcesses();
+    for (const RunningProcess &process : processes) {
+        if (process.pid == self || process.name != wanted || (ownRoot && !process.executable.startsWith(rootPrefix)))
             continue;
-        const QString exe = executableOf(entry);
-        const QByteArray exeName = exe.isEmpty() ? commandNameOf(entry) : QFileInfo(exe).fileName().toLocal8Bit();
-        if (exeName != wanted || (ownRoot && !exe.startsWith(rootPrefix)))
-            continue;
-        kill(static_cast<pid_t>(pid), SIGKILL);
+        kill(static_cast<pid_t>(process.pid), SIGKILL);
     }
 }
 

@@ -19,8 +19,6 @@ public:
     void cancelAction() override;
     QString page() const override;
 
-    bool exitRequested() const { return m_exitRequested; }
-
 public slots:
     void onFinished();
 

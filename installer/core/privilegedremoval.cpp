@@ -6,6 +6,7 @@
 #include "installationcontroller.h"
 #include "installerplatform.h"
 #include "qtservicecontroller.h"
+#include "selfdelete.h"
 #include "systemregistry.h"
 
 #include <QDebug>
@@ -17,11 +18,17 @@ using Controller = InstallationController;
 
 namespace {
 
-// A file of ours that should go: not being there is as good as removed.
-bool removeIfPresent(const QString &path)
+// Starts the script that removes folder once the process waitForPid has ended, at most
+// waitSeconds later; only for a folder that may be removed as the product's.
+bool scheduleSelfDelete(const QString &folder, qint64 waitForPid, int waitSeconds)
 {
-    const QFileInfo file(path);
-    return (!file.exists() && !file.isSymLink()) || InstallationProcess::removeFileForced(path);
+    const QString uninstaller = executableFileName(Controller::uninstallerProgramName());
+    const QString refusal = FolderRemoval::refusalForInstallFolder(folder, uninstaller);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << "No removal after the end:" << refusal;
+        return false;
+    }
+    return SelfDelete::start(folder, waitForPid, waitSeconds, uninstaller);
 }
 
 } // namespace
@@ -63,7 +70,7 @@ int PrivilegedRemoval::run()
 
     if (!removeService(timeouts.command))
         fail(Controller::ERR_UNKNOWN, QStringLiteral("the service Airloom could not be removed from systemd"));
-    InstallationProcess::terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
+    InstallerPlatform::terminateProcessesByName(executableFileName(QStringLiteral("Airloom")));
 
     const QString location = registry.value(SystemRegistry::uninstallKey(appName), QStringLiteral("InstallLocation")).toString();
     bool keepEntry = false;
@@ -87,25 +94,25 @@ int PrivilegedRemoval::run()
                 keepEntry = true;
                 fail(Controller::ERR_UNKNOWN, QStringLiteral("these could not be removed, so the product stays registered: %1")
                                                   .arg(outcome.failed.join(QStringLiteral(", "))));
-            } else if (!InstallationProcess::scheduleSelfDelete(location, interfacePid, timeouts.selfDeleteWait)) {
+            } else if (!scheduleSelfDelete(location, interfacePid, timeouts.selfDeleteWait)) {
                 fail(Controller::ERR_UNKNOWN, QStringLiteral("the removal of %1 after the end could not be started").arg(location));
             }
             progress(0.6);
         }
     }
 
-    if (mode != Controller::ModeReinstall && !InstallationProcess::removeStartMenuShortcut(QString()))
+    if (mode != Controller::ModeReinstall && !InstallationProcess::removeStartMenuShortcut())
         fail(Controller::ERR_UNKNOWN, QStringLiteral("the start menu entry could not be removed"));
     if (!keepEntry && !registry.removeKey(SystemRegistry::uninstallKey(appName)))
         fail(Controller::ERR_REG_KEY_FAILED, QStringLiteral("the uninstall entry could not be removed"));
     if (!registry.removeValue(SystemRegistry::runKey(), appName))
         fail(Controller::ERR_REG_KEY_FAILED, QStringLiteral("the log-on entry could not be removed"));
-    if (!removeIfPresent(InstallerPlatform::autostartEntryFile()))
+    if (!InstallationProcess::removeIfPresent(InstallerPlatform::autostartEntryFile()))
         fail(Controller::ERR_UNKNOWN, QStringLiteral("the autostart entry could not be removed"));
-    if (!removeIfPresent(InstallerPlatform::udevRuleFile()))
+    if (!InstallationProcess::removeIfPresent(InstallerPlatform::udevRuleFile()))
         fail(Controller::ERR_UNKNOWN, QStringLiteral("the controllers' udev rule could not be removed"));
     InstallerPlatform::reloadDeviceRules(timeouts.command);
-    if (!removeIfPresent(InstallerPlatform::polkitActionFile()))
+    if (!InstallationProcess::removeIfPresent(InstallerPlatform::polkitActionFile()))
         fail(Controller::ERR_UNKNOWN, QStringLiteral("the polkit action could not be removed"));
     return m_result;
 }

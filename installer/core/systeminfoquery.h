@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The PowerShell command line the setup program runs for the system facts. Our
-// PowerShell stand-in answers exactly this list, so both sides read it from here.
+// The PowerShell command line the setup program runs for the system facts.
 inline QStringList installerSystemInfoQuery()
 {
     return {QStringLiteral("-C"), QStringLiteral("systeminfo")};

@@ -1,7 +1,6 @@
 #include "powershellanswers.h"
 
-#include "powershellqueries.h"
-#include "systeminfoquery.h"
+#include "knownqueries.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -253,74 +252,73 @@ QString storageText(const LinuxSystem &system)
 PowerShellAnswer answerPowerShell(const QStringList &arguments, const LinuxSystem &system,
                                   const VirtualMachineSensors &virtualMachine)
 {
-    using namespace PowerShellQueries;
+    const std::optional<KnownQuery> query = recogniseQuery(arguments);
+    if (!query)
+        return {};
     auto known = [](const QString &output) { return PowerShellAnswer{true, output, QString()}; };
-
-    // The dashboard's plain "systeminfo" and the setup program's "-C systeminfo" (which
-    // reads its lines by position, split at "\r\n") get the same text.
-    if (arguments == systemInfo() || arguments == installerSystemInfoQuery())
+    const PowerShellAnswer noMachine{true, QString(),
+                                     QStringLiteral("the virtual machine named by PELLIX_SIM_SOCKET does not answer")};
+    QVector<Card> found;
+    switch (*query) {
+    case KnownQuery::SystemInfo:
+        // The setup program reads its lines by position, split at "\r\n".
         return known(systemInfoText(system));
-    if (arguments == storage())
+    case KnownQuery::Storage:
         return known(storageText(system));
-    const QString noMachine = QStringLiteral("the virtual machine named by PELLIX_SIM_SOCKET does not answer");
-    if (arguments == videoControllerNames() || arguments == videoControllerPnpIds()) {
-        QVector<Card> found;
+    case KnownQuery::VideoControllerNames:
+    case KnownQuery::VideoControllerPnpIds: {
         if (!cards(system, virtualMachine, &found))
-            return {true, QString(), noMachine};
+            return noMachine;
         QStringList out;
-        for (const Card &card : found)
-            out << (arguments == videoControllerNames() ? card.name : card.pnpDeviceId);
+        for (const Card &card : qAsConst(found))
+            out << (*query == KnownQuery::VideoControllerNames ? card.name : card.pnpDeviceId);
         return known(lines(out));
     }
-
-    const QVector<SingleValueQuery> queries = singleValueQueries();
-    const auto query = std::find_if(queries.cbegin(), queries.cend(),
-                                    [&arguments](const SingleValueQuery &q) { return q.arguments == arguments; });
-    if (query == queries.cend())
-        return {};
-    const QString key = query->key;
-    if (key == QLatin1String("OS Build"))
+    case KnownQuery::OsBuild:
         return known(lineOrNothing(system.kernelRelease()));
-    if (key == QLatin1String("Experience"))
+    case KnownQuery::Experience:
         return known(lines({QStringLiteral("Windows Feature Experience Pack (N/A)")}));
-    if (key == QLatin1String("System SKU"))
+    case KnownQuery::SystemSku:
         return known(tableOrNothing(QStringLiteral("SystemSKUNumber"), system.dmi(QStringLiteral("product_sku"))));
-    if (key == QLatin1String("SMBIOS Version")) {
+    case KnownQuery::SmbiosVersion: {
         const auto version = system.smbiosVersion();
         return known(version ? table({QStringLiteral("SMBIOSMajorVersion"), QStringLiteral("SMBIOSMinorVersion")},
                                      {QString::number(version->first), QString::number(version->second)}, true)
                              : QString());
     }
-    if (key == QLatin1String("Microcode Revision"))
+    case KnownQuery::MicrocodeRevision:
         return known(lines({QStringLiteral("0x") + QString::number(system.cpuMicrocode().value_or(0), 16).toUpper()}));
-    if (key == QLatin1String("Secure Boot State"))
+    case KnownQuery::SecureBootState:
         return known(lines({system.isSecureBootOn() ? QStringLiteral("On") : QStringLiteral("Off")}));
-    if (key == QLatin1String("Processor"))
+    case KnownQuery::Processor:
         return known(processor(system));
-    if (key == QLatin1String("System Name"))
+    case KnownQuery::SystemName:
         return known(lineOrNothing(system.hostName()));
-    if (key == QLatin1String("BIOS Mode"))
+    case KnownQuery::BiosMode:
         return known(lines({system.isUefi() ? QStringLiteral("UEFI") : QStringLiteral("Legacy")}));
-    if (key == QLatin1String("System Serial Number"))
+    case KnownQuery::SystemSerialNumber:
         return known(tableOrNothing(QStringLiteral("SerialNumber"), system.dmi(QStringLiteral("product_serial"))));
-    if (key == QLatin1String("Installed RAM"))
+    case KnownQuery::InstalledRam:
         return known(installedRam(system));
-    if (key == QLatin1String("Speed"))
+    case KnownQuery::MemorySpeed:
         return known(memorySpeed(system));
-    if (key == QLatin1String("GPU Name") || key == QLatin1String("GPU Memory")) {
-        QVector<Card> found;
+    case KnownQuery::GpuName: {
         if (!cards(system, virtualMachine, &found))
-            return {true, QString(), noMachine};
+            return noMachine;
         const auto card = std::find_if(found.cbegin(), found.cend(), [](const Card &c) {
             return c.pnpDeviceId.startsWith(QLatin1String("PCI"))
                 && !c.name.contains(QLatin1String("Microsoft Basic Render"));
         });
-        if (key == QLatin1String("GPU Name"))
-            return known(card == found.cend() ? QString() : lines({card->name}));
+        return known(card == found.cend() ? QString() : lines({card->name}));
+    }
+    case KnownQuery::GpuMemory: {
+        if (!cards(system, virtualMachine, &found))
+            return noMachine;
         quint64 largest = 0;
         for (const Card &c : qAsConst(found))
             largest = std::max(largest, c.dedicatedMemory);
         return known(largest > 0 ? lines({wholeGigabytes(largest)}) : QString());
+    }
     }
     return {};
 }

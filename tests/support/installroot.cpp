@@ -1,6 +1,6 @@
 // pellix-installroot: installs the product into a system of its own through the setup
 // program's own installation, so that the Uninstaller can be watched removing it
-// (scripts/run --uninstaller). A development tool, never shipped.
+// (scripts/run-uninstaller). A development tool, never shipped.
 //
 // Usage: PELLIX_SYSTEM_ROOT=<root> pellix-installroot <product folder> <install folder>
 // The product folder's files are packed as the installer's package and installed into

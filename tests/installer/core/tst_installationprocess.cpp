@@ -5,6 +5,7 @@
 #include "desktopentry.h"
 #include "folderremoval.h"
 #include "installerrig.h"
+#include "selfdeletescripts.h"
 
 #include <QRegularExpression>
 
@@ -350,8 +351,9 @@ void TestInstallationProcess::liteEditionGoesBeforeInstalling()
     QVERIFY(!QFileInfo::exists(lite + "/old.dat"));
     if (!sameFolder)
         QVERIFY(!QFileInfo::exists(lite));
-    // Nothing removes the new installation once the worker has ended.
-    QTest::qWait(1500);
+    // Nothing removes the new installation once the worker has ended: no script started
+    // by it is left to run.
+    QTRY_VERIFY_WITH_TIMEOUT(selfDeleteScriptsBelow(m_rig->dir.path()).isEmpty(), 10000);
     QCOMPARE(InstallerRig::filesBelow(m_rig->target()).size(), 5);
 }
 
@@ -520,7 +522,7 @@ void TestInstallationProcess::removalFailures()
     QCOMPARE(m_rig->log("dashboard"), dashboardCalls);
 
     if (!untouched.isEmpty()) {
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(selfDeleteScriptsBelow(m_rig->dir.path()).isEmpty(), 10000);
         for (int i = 0; i < untouched.size(); ++i) {
             QVERIFY2(QFileInfo(untouched.at(i)).exists(), qPrintable(untouched.at(i)));
             QCOMPARE(readFile(untouched.at(i)) + QFileInfo(untouched.at(i)).symLinkTarget().toUtf8(), untouchedBefore.at(i));
@@ -530,7 +532,7 @@ void TestInstallationProcess::removalFailures()
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(target), 10000);
     } else if (situation == "file locked") {
         // Kept whole enough to run the removal again: the uninstaller and what could not go.
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(selfDeleteScriptsBelow(m_rig->dir.path()).isEmpty(), 10000);
         QCOMPARE(InstallerRig::filesBelow(target), QStringList({"Uninstaller", "data/defaults/quietmode.xml"}));
     }
     QCOMPARE(!registry.hasSubKey(SystemRegistry::uninstallKeys(), "Pellix Dashboard"), entryGoes);

@@ -2,6 +2,7 @@
 // run by sh on folders whose names a careless script would misread.
 
 #include "selfdelete.h"
+#include "selfdeletescripts.h"
 #include "testfiles.h"
 
 #include <QProcess>
@@ -99,7 +100,11 @@ void TestSelfDelete::waitsForTheProcessWithABound()
     QVERIFY(uninstaller.waitForStarted());
 
     QVERIFY(SelfDelete::start(folder, uninstaller.processId(), 30, "Uninstaller"));
-    QTest::qWait(1500);
+    // The script has looked twice, found the uninstaller running each time and slept.
+    const QList<qint64> scripts = selfDeleteScriptsBelow(m_dir->path());
+    QCOMPARE(scripts.size(), 1);
+    QSet<qint64> sleeps;
+    QTRY_VERIFY_WITH_TIMEOUT((sleeps += sleepsOf(scripts.first())).size() >= 2, 10000);
     QVERIFY2(QFileInfo::exists(folder + "/Uninstaller"), "nothing goes while the uninstaller runs");
     uninstaller.kill();
     QVERIFY(uninstaller.waitForFinished());
@@ -194,7 +199,7 @@ void TestSelfDelete::refuses()
     const QString identity = QString::fromUtf8(stat.readAllStandardOutput()).trimmed();
     QVERIFY(!identity.isEmpty());
     QCOMPARE(QProcess::execute("sh", {script, "999999999", "0", folderArgument, identity}), 1);
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(selfDeleteScriptsBelow(m_dir->path()).isEmpty(), 10000);
     QCOMPARE(entriesOf(m_base) + entriesOf(folder) + entriesOf(m_base + "/Other") + entriesOf(m_base + "/Linked"), before);
 }
 
@@ -234,7 +239,7 @@ void TestSelfDelete::folderSwappedForALinkRemovesNothingElse()
     if (whileWaiting) {
         // Once the script waits in the folder, the folder goes aside and a link takes its place.
         const auto scriptInFolder = [&] {
-            for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const qint64 pid : selfDeleteScriptsBelow(m_dir->path())) {
                 if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget() == folder)
                     return true;
             }

@@ -316,6 +316,11 @@ void TestPowerShellStandIn::unknownQueriesFail_data()
     QTest::newRow("other script") << QStringList{"-NoProfile", "-Command", "Remove-Item C:\\ -Recurse"};
     QTest::newRow("known script, other options") << QStringList{"-Command", "hostname"};
     QTest::newRow("known query, extra argument") << (PowerShellQueries::systemInfo() << "/fo" << "csv");
+    // The stand-in knows the queries on its own: one the product got wrong is no query.
+    QStringList mistyped = queryOf("OS Build").arguments;
+    mistyped.last().replace("BuildNumber", "BuildNumer");
+    QTest::newRow("a product query mistyped") << mistyped;
+    QTest::newRow("the setup program's query mistyped") << QStringList{"-C", "sysinfo"};
 }
 
 void TestPowerShellStandIn::unknownQueriesFail()
