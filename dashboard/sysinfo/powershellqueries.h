@@ -5,8 +5,8 @@
 #include <QVector>
 
 // Every PowerShell query the dashboard runs, with the argument lists passed to the
-// program. Our PowerShell stand-in answers exactly these lists, so both sides read
-// them from here.
+// program. The PowerShell stand-in keeps its own copy of the lists it answers, so a
+// query mistyped here fails the tests.
 namespace PowerShellQueries {
 
 // How the value of a single-value query is read from its output.
