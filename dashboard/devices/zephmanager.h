@@ -133,7 +133,6 @@ public:
     void queueLightingInit();
     EmergencyManager *emergencyManager() const { return m_emergencyManager; }
     LightingManager *lightingManager() const { return m_lightingManager; }
-    DeviceSequencer *sequencer() const { return m_sequencer.get(); }
 
     // The current state's id, -1 after shutdown.
     int stateId() const;
