@@ -71,9 +71,13 @@ struct MachineProfile {
     const char *name;
     // One central cooling controller: the "isVelmora" of the user interface.
     bool centralController;
+    // Once identified, on the interface thread.
     Steps startSteps;
+    // Each device initialisation, after the lighting controller's, a pause before each.
     Steps initSteps;
+    // Every second, on the cooler scan thread.
     Steps scanSteps;
+    // Every watchdog pass that finds no sleep behind it.
     Steps watchdogSteps;
     Side cpu;
     Side gpu;
