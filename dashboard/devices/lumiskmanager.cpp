@@ -10,6 +10,9 @@
 #include "protocol/centralcontroller.h"
 #include "protocol/replybytes.h"
 
+#include "devices/machineidentity.h"
+#include "devices/machineprofile.h"
+
 #include <QVersionNumber>
 #include <QtDebug>
 
@@ -20,16 +23,6 @@ const QByteArray kReadModeCommand = QByteArray(CentralController::kReadModeComma
 constexpr qint32 kReportLength = 64;
 
 constexpr int kQuenbyLiteCode = 2;
-
-// Temperature thresholds (overheat, hot, warm) in degrees Celsius.
-struct Thresholds {
-    int overheat;
-    int hot;
-    int warm;
-};
-constexpr Thresholds kCpuThresholds = {100, 92, 76};
-constexpr Thresholds kVelmoraLiteGpuThresholds = {101, 101, 90};
-constexpr Thresholds kVelmoraGpuThresholds = {90, 87, 71};
 
 } // namespace
 
@@ -213,9 +206,10 @@ void LumiskManager::applyThresholds()
                            m_settings->gpuYellowThreshold());
         return;
     }
-    cpu->setThresholds(kCpuThresholds.overheat, kCpuThresholds.hot, kCpuThresholds.warm);
-    const Thresholds &gpuThresholds = m_velmoraLite ? kVelmoraLiteGpuThresholds : kVelmoraGpuThresholds;
-    gpu->setThresholds(gpuThresholds.overheat, gpuThresholds.hot, gpuThresholds.warm);
+    const MachineProfile &profile =
+        MachineProfile::forCode(m_velmoraLite ? MachineIdentity::VelmoraLite : MachineIdentity::Velmora);
+    cpu->setThresholds(profile.cpu.thresholds.overheat, profile.cpu.thresholds.hot, profile.cpu.thresholds.warm);
+    gpu->setThresholds(profile.gpu.thresholds.overheat, profile.gpu.thresholds.hot, profile.gpu.thresholds.warm);
 }
 
 void LumiskManager::setVelmoraLite(bool velmoraLite)

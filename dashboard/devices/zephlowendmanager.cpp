@@ -4,14 +4,8 @@
 #include "coolermodel.h"
 #include "postedcalls.h"
 
-namespace {
-
-// GPU temperature thresholds (overheat, hot, warm) in degrees Celsius.
-constexpr int kGpuOverheatThreshold = 90;
-constexpr int kGpuHotThreshold = 105;
-constexpr int kGpuWarmThreshold = 90;
-
-} // namespace
+#include "devices/machineidentity.h"
+#include "devices/machineprofile.h"
 
 ZephLowEndManager::ZephLowEndManager(AppSettings *settings, AirloomManager::Clock serviceLinkClock,
                                      QObject *parent)
@@ -34,11 +28,13 @@ void ZephLowEndManager::applyThresholds()
     CoolerModel *gpu = m_gpuModel.get();
     if (!gpu)
         return;
-    if (m_settings->gpuOverheatThreshold() > 0)
+    if (m_settings->gpuOverheatThreshold() > 0) {
         gpu->setThresholds(m_settings->gpuOverheatThreshold(), m_settings->gpuRedThreshold(),
                            m_settings->gpuYellowThreshold());
-    else
-        gpu->setThresholds(kGpuOverheatThreshold, kGpuHotThreshold, kGpuWarmThreshold);
+        return;
+    }
+    const Thresholds &defaults = MachineProfile::forCode(MachineIdentity::QuenbyLite).gpu.thresholds;
+    gpu->setThresholds(defaults.overheat, defaults.hot, defaults.warm);
 }
 
 void ZephLowEndManager::readServiceData()

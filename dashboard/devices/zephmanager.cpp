@@ -4,6 +4,7 @@
 #include "coolermanager.h"
 #include "coolermodel.h"
 #include "corestate.h"
+#include "devicesequencer.h"
 #include "devicesmodel.h"
 #include "emergencymanager.h"
 #include "fancurvetoolmanager.h"
@@ -14,14 +15,11 @@
 #include "postedcalls.h"
 #include "settingsinfomanager.h"
 #include "sharedmetatypes.h"
-#include "workerthread.h"
 #include "zephclock.h"
 #include "zephlowendmanager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
-#include <QTimer>
 #include <QtDebug>
 
 ZephManager *ZephManager::instance()
@@ -38,12 +36,12 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     : QObject(parent)
     , m_settings(settings)
     , m_runPowerShell(std::move(runPowerShell))
-    , m_clock(clock ? std::move(clock) : std::make_shared<ZephClock>())
     , m_ownThreadCalls(new PostedCalls(this))
+    , m_sequencer(std::make_unique<DeviceSequencer>(clock ? std::move(clock) : std::make_shared<ZephClock>()))
+    , m_machineProfile(&MachineProfile::forCode(NotIdentified))
 {
     registerSharedMetaTypes();
 
-    m_deviceThread = std::make_unique<WorkerThread>(QStringLiteral("device"));
     m_emergencyManager = new EmergencyManager;
     m_lightingManager = new LightingManager;
     m_cpuCoolerManager = new CoolerManager;
@@ -61,7 +59,9 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     m_gpuCoolerManager->setPid(MachineIdentity::kGpuCoolerPid);
     m_lumiskManager->setVid(MachineIdentity::kVendor);
     m_lumiskManager->setPid(MachineIdentity::kVelmoraPid);
-    m_emergencyManager->setLightingManager(m_lightingManager, m_deviceThread.get());
+    m_emergencyManager->setLightingManager(m_lightingManager, m_sequencer->deviceThread());
+    m_sequencer->setDevices({m_lumiskManager, m_cpuCoolerManager, m_gpuCoolerManager, m_lowEndManager,
+                             m_lightingManager, m_emergencyManager});
 
     connect(m_lumiskManager, &LumiskManager::connectedChange, this, &ZephManager::setLumiskConncted);
     connect(m_lumiskManager, &LumiskManager::velmoraLiteChanged, this, &ZephManager::isVelmoraLiteConnectedChanged);
@@ -72,8 +72,8 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     connect(m_lumiskManager, &LumiskManager::hardwareModeChanged, this, &ZephManager::onHardwareModeChanged);
     connect(m_lumiskManager, &LumiskManager::firmwareVersionChanged, this, &ZephManager::onFirmwareVersionChanged);
     connect(settings, &AppSettings::systemValueChanged, this, &ZephManager::refreshPlatformCode);
+    connect(m_sequencer.get(), &DeviceSequencer::resumeFromSleep, this, &ZephManager::resumeFromSleep);
 
-    m_lastTick = m_clock->now();
     m_fanCurveTool->setDevice(m_lumiskManager);
 }
 
@@ -84,7 +84,7 @@ ZephManager::~ZephManager()
 
 void ZephManager::refreshPlatformCode()
 {
-    m_platformCode = m_settings->systemValue();
+    m_sequencer->setPlatformCode(m_settings->systemValue());
 }
 
 void ZephManager::addDevice(const QString &name, const QString &id)
@@ -197,10 +197,10 @@ void ZephManager::start()
     if (m_starting || m_stopped || stateId() != CoreState::StartupId)
         return;
     m_starting = true;
-    const int storedCode = m_platformCode;
+    const int storedCode = m_settings->systemValue();
     const QString lightingProductId = m_lightingProductId;
     const QVersionNumber lightingFirmware = m_lightingFirmwareVersion;
-    m_deviceThread->post([this, storedCode, lightingProductId, lightingFirmware] {
+    m_sequencer->deviceThread()->post([this, storedCode, lightingProductId, lightingFirmware] {
         const Identification identification = identifyMachine(storedCode, lightingProductId, lightingFirmware);
         m_ownThreadCalls->post([this, identification] { finishStart(identification); });
     });
@@ -212,12 +212,7 @@ void ZephManager::finishStart(const Identification &identification)
     if (m_stopped)
         return;
     applyIdentification(identification);
-    const int code = m_platformCode;
-    if (code == Velmora || code == VelmoraLite)
-        m_lumiskManager->applyThresholds();
-    else if (code == QuenbyLite)
-        m_lowEndManager->applyThresholds();
-    m_fanCurveTool->preparePlatform();
+    prepareMachine();
     switchState(CoreState::InitialId);
     emit startFinished();
 }
@@ -250,9 +245,27 @@ ZephManager::Identification ZephManager::identifyMachine(int storedCode, const Q
     return identification;
 }
 
+void ZephManager::prepareMachine()
+{
+    m_sequencer->run(m_sequencer->profile().startSteps);
+    m_fanCurveTool->preparePlatform();
+}
+
 void ZephManager::checkSystem()
 {
-    applyIdentification(identifyMachine(m_platformCode, m_lightingProductId, m_lightingFirmwareVersion));
+    applyIdentification(identifyMachine(m_settings->systemValue(), m_lightingProductId, m_lightingFirmwareVersion));
+}
+
+void ZephManager::setMachineKind(int code)
+{
+    const MachineProfile &profile = MachineProfile::forCode(code);
+    m_lumiskManager->setVelmoraLite(code == VelmoraLite);
+    m_lowEndManager->setQuenbyLite(code == QuenbyLite);
+    setIsVelmora(profile.centralController);
+    if (&profile == m_machineProfile)
+        return;
+    m_machineProfile = &profile;
+    emit machineProfileChanged();
 }
 
 void ZephManager::applyIdentification(const Identification &identification)
@@ -270,9 +283,7 @@ void ZephManager::applyIdentification(const Identification &identification)
     }
     refreshPlatformCode();
 
-    m_lumiskManager->setVelmoraLite(code == VelmoraLite);
-    m_lowEndManager->setQuenbyLite(code == QuenbyLite);
-    setIsVelmora(code == Velmora || code == VelmoraLite);
+    setMachineKind(code);
 
     if (code != Unsupported) {
         if (!identification.askedLightingAgain || !takeLightingAnswer(identification.lightingAgain)) {
@@ -308,235 +319,45 @@ void ZephManager::initialize()
         return;
     startDeviceInitThread();
     // Entering InitialState again, which NormalState allows, finds the watchdog running.
-    if (!m_watchdogThread) {
-        m_watchdogThread = QThread::create([this] {
-            runWatchdog();
-            markThreadEnd();
-        });
-        m_watchdogThread->start();
-    }
+    m_sequencer->startWatchdog();
     switchState(CoreState::NormalId);
 }
 
 void ZephManager::startDeviceInitThread()
 {
-    // Threads that have done their work are joined and deleted here and in shutdown.
-    joinDeviceInitThreads(true);
-    std::lock_guard<std::mutex> guard(m_initThreadsLock);
-    if (m_stopped)
-        return;
-    m_initThreads.emplace_back(QThread::create([this] {
-        initialiseDevices();
-        markThreadEnd();
-    }));
-    m_initThreads.back()->start();
+    m_sequencer->startDeviceInitThread();
 }
 
 void ZephManager::queueLightingInit()
 {
-    m_deviceThread->post([this] { m_lightingManager->initLighting(); });
-}
-
-void ZephManager::initialiseDevices()
-{
-    // Each step is skipped once shutdown has begun; a cancelled pause means the same.
-    const auto pause = [this] { return !m_stopped && m_clock->pause(kDeviceInitPauseMs) && !m_stopped; };
-    const int code = m_platformCode;
-    if (m_stopped)
-        return;
-    // The lighting controller is initialised in its place in the device thread's queue;
-    // the device thread outlives this thread.
-    m_deviceThread->post([this] {
-        if (!m_stopped)
-            m_lightingManager->initLighting();
-    });
-    switch (code) {
-    case Velmora:
-        if (pause())
-            m_lumiskManager->readHardwareMode();
-        break;
-    case Quenby:
-        if (pause())
-            m_cpuCoolerManager->initCoolerUsb();
-        if (pause())
-            m_gpuCoolerManager->initCoolerUsb();
-        break;
-    case QuenbyLite:
-        if (pause())
-            m_cpuCoolerManager->initCoolerUsb();
-        break;
-    default:
-        if (pause())
-            m_lumiskManager->readHardwareMode();
-        if (pause())
-            m_cpuCoolerManager->initCoolerUsb();
-        if (pause())
-            m_gpuCoolerManager->initCoolerUsb();
-        break;
-    }
-}
-
-void ZephManager::markThreadEnd()
-{
-    m_threadEnds.fetch_add(1, std::memory_order_acq_rel);
-}
-
-void ZephManager::waitForThread(QThread *thread)
-{
-    thread->wait();
-    m_threadEnds.load(std::memory_order_acquire);
-}
-
-void ZephManager::joinDeviceInitThreads(bool finishedOnly)
-{
-    std::lock_guard<std::mutex> guard(m_initThreadsLock);
-    for (auto thread = m_initThreads.begin(); thread != m_initThreads.end();) {
-        if (!finishedOnly || (*thread)->isFinished()) {
-            waitForThread(thread->get());
-            thread = m_initThreads.erase(thread);
-        } else {
-            ++thread;
-        }
-    }
-}
-
-void ZephManager::runWatchdog()
-{
-    while (!m_stopped) {
-        watchdogPass();
-        m_lastTick = m_clock->now();
-        if (!m_clock->pause(kWatchdogPeriodMs))
-            return;
-    }
-}
-
-void ZephManager::watchdogPass()
-{
-    if (m_clock->now() - m_lastTick > kResumeGapMs) {
-        m_ownThreadCalls->post([this] {
-            if (!m_stopped)
-                emit resumeFromSleep();
-        });
-        for (int i = 0; i < kResumeInitialisations; ++i) {
-            if (!m_clock->pause(kResumeInitialisationSpacingMs) || m_stopped)
-                return;
-            startDeviceInitThread();
-        }
-        return;
-    }
-
-    const int code = m_platformCode;
-    if (code == Velmora || code == VelmoraLite) {
-        if (m_lumiskManager->modePendingFlag()) {
-            m_lumiskManager->setModePendingFlag(false);
-            m_lumiskManager->readHardwareMode();
-        }
-        if (code == VelmoraLite && m_cpuCoolerManager->reinitPending()) {
-            m_cpuCoolerManager->setReinitPending(false);
-            m_cpuCoolerManager->initCoolerUsb();
-        }
-    } else {
-        for (CoolerManager *cooler : {m_cpuCoolerManager, m_gpuCoolerManager}) {
-            if (cooler->reinitPending()) {
-                cooler->setReinitPending(false);
-                cooler->initCoolerUsb();
-            }
-        }
-    }
-    if (m_lightingManager->reinitPending()) {
-        if (!m_clock->pause(kLightingReinitDelayMs) || m_stopped)
-            return;
-        m_lightingManager->setReinitPending(false);
-        // The warning on show goes out again once the controller is set up, from the
-        // interface thread where the emergency manager decides.
-        m_deviceThread->post([this] {
-            if (m_stopped)
-                return;
-            m_lightingManager->initLighting();
-            m_ownThreadCalls->post([this] {
-                if (!m_stopped)
-                    m_emergencyManager->reapply();
-            });
-        });
-    }
+    m_sequencer->queueLightingInit();
 }
 
 void ZephManager::startCoolerScan()
 {
-    if (m_coolerScanThread)
-        return;
-    m_coolerScanThread = std::make_unique<WorkerThread>(QStringLiteral("cooler scan"));
-    startScanTimer(*m_coolerScanThread, nullptr, [this] { onCoolerScanTimeout(); });
-}
-
-void ZephManager::startScanTimer(WorkerThread &worker, QTimer **timer, std::function<void()> tick)
-{
-    QObject *context = worker.context();
-    worker.post([context, timer, tick = std::move(tick)] {
-        auto *scanTimer = new QTimer(context);
-        scanTimer->setInterval(kScanIntervalMs);
-        connect(scanTimer, &QTimer::timeout, context, tick);
-        scanTimer->start();
-        if (timer)
-            *timer = scanTimer;
-    });
-}
-
-void ZephManager::stopCoolerScan()
-{
-    if (!m_coolerScanThread)
-        return;
-    m_coolerScanThread->stop();
-    m_coolerScanThread.reset();
+    m_sequencer->startCoolerScan();
 }
 
 void ZephManager::startLightingScan()
 {
-    if (m_lightingScanRunning)
-        return;
-    m_lightingScanRunning = true;
-    queueLightingInit();
-    startScanTimer(*m_deviceThread, &m_lightingScanTimer, [this] { onLightingScanTimeout(); });
+    m_sequencer->startLightingScan();
 }
 
 void ZephManager::stopLightingScan()
 {
-    if (!m_lightingScanRunning)
-        return;
-    m_lightingScanRunning = false;
-    m_deviceThread->post([this] {
-        delete m_lightingScanTimer;
-        m_lightingScanTimer = nullptr;
-    });
+    m_sequencer->stopLightingScan();
 }
 
 void ZephManager::onCoolerScanTimeout()
 {
-    if (m_stopped)
-        return;
-    switch (m_platformCode) {
-    case Velmora:
-    case VelmoraLite:
-        m_lumiskManager->readServiceData();
-        break;
-    case QuenbyLite:
-        m_lowEndManager->readServiceData();
-        m_cpuCoolerManager->poll();
-        m_cpuCoolerManager->decodeIntoModel();
-        break;
-    default:
-        m_cpuCoolerManager->poll();
-        m_gpuCoolerManager->poll();
-        m_cpuCoolerManager->decodeIntoModel();
-        m_gpuCoolerManager->decodeIntoModel();
-        break;
-    }
+    if (!m_stopped)
+        m_sequencer->coolerScanTick();
 }
 
 void ZephManager::onLightingScanTimeout()
 {
     if (!m_stopped)
-        m_lightingManager->onScan();
+        m_sequencer->lightingScanTick();
 }
 
 // The device events arrive queued from the scan and initialisation threads; one still
@@ -652,22 +473,14 @@ void ZephManager::shutdown()
     m_lightingManager->setCutoff(QDeadlineTimer(kShutdownLightingCutoffMs));
     disconnectModels();
 
-    // The watchdog, the device initialisations and the cooler scan end before anything
-    // they use goes, and before the warning is ended, so none of them shows it again.
-    m_clock->cancel();
-    if (m_watchdogThread) {
-        waitForThread(m_watchdogThread);
-        delete m_watchdogThread;
-        m_watchdogThread = nullptr;
-    }
-    joinDeviceInitThreads(false);
-    stopCoolerScan();
+    // The background work ends before the warning is ended, so none of it shows it again.
+    m_sequencer->stop();
 
     // Queues the end of a warning and the lighting's initialisation, which the device
     // thread runs before it ends.
     switchState(CoreState::ShutdownId);
     m_state.reset();
-    m_deviceThread->stop();
+    m_sequencer->stopDeviceThread();
 
     m_fanCurveTool->setDevice(nullptr);
     delete m_lumiskManager;

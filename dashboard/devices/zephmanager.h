@@ -2,6 +2,7 @@
 
 #include "devicetype.h"
 #include "machineidentity.h"
+#include "machineprofile.h"
 #include "notificationtype.h"
 
 #include <QObject>
@@ -9,17 +10,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QVersionNumber>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 class AppSettings;
 class CoolerManager;
 class CoolerModel;
+class DeviceSequencer;
 class DevicesModel;
 class EmergencyManager;
 class FanCurveToolManager;
@@ -27,10 +28,7 @@ class LightingManager;
 class LightingModel;
 class LumiskManager;
 class PostedCalls;
-class QThread;
-class QTimer;
 class ZephClock;
-class WorkerThread;
 class ZephLowEndManager;
 
 namespace CoreState {
@@ -38,26 +36,20 @@ class ZephStateBase;
 }
 
 // The platform manager, published to QML as "Zeph": it identifies the machine, owns
-// the device managers, keeps the state machine (CoreState) and runs the background
-// work: the one-second cooler and lighting scans, the device initialisation threads
-// and the watchdog that notices a return from sleep and re-initialises what came back.
+// the device managers, keeps the state machine (CoreState) and is the face the user
+// interface sees. What each kind of machine is lives in its MachineProfile; the
+// background work (the scans, the device initialisations, the watchdog, the device
+// thread) is the DeviceSequencer's.
 //
 // Threads. The rule for everything QML can see (this manager, the models, the device
 // list): it lives on the interface thread and changes only there; background threads
 // post their finished readings to it, queued. The interface thread never waits on a
-// controller or a process:
-// - the device thread carries, in one ordered queue, everything that talks to the
-//   lighting controller (its scan, its initialisations, the warning commands the
-//   emergency manager decides on the interface thread) and the identification of the
-//   machine at start (probes and PowerShell queries), whose result comes back queued;
-// - the cooler scan thread polls the coolers or the Velmora controller once a second;
-// - the watchdog and each device initialisation have a thread of their own.
-// start() returns at once and reports its end with startFinished(); the state machine,
-// the device events and shutdown run on the interface thread. What the background
-// threads share with it is atomic (the stopped flag, the platform code they act on,
-// lastTick, the device managers' flags) or guarded (the list of device initialisation
-// threads). shutdown() ends every thread before it deletes what they use, and limits
-// the lighting commands of its last steps so that a stalled controller cannot hold it.
+// controller or a process: the identification of the machine at start (probes and
+// PowerShell queries) runs on the sequencer's device thread and its result comes back
+// queued. start() returns at once and reports its end with startFinished(); the state
+// machine, the device events and shutdown run on the interface thread. shutdown() ends
+// every thread before it deletes what they use, and limits the lighting commands of its
+// last steps so that a stalled controller cannot hold it.
 class ZephManager : public QObject
 {
     Q_OBJECT
@@ -77,6 +69,8 @@ class ZephManager : public QObject
     Q_PROPERTY(QObject *lumisk READ lumisk NOTIFY lumiskChanged)
     Q_PROPERTY(QObject *fanCurveTool READ fanCurveTool CONSTANT)
     Q_PROPERTY(QObject *lightingModel READ lightingModel CONSTANT)
+    // The facts of the machine identified that the screens lay out by (MachineProfile).
+    Q_PROPERTY(QVariantMap machineProfile READ machineProfile NOTIFY machineProfileChanged)
 public:
     // Platform codes, kept in the settings under "SystemValue".
     enum PlatformCode {
@@ -91,14 +85,6 @@ public:
     // Runs one PowerShell query (its argument list) and returns its output.
     using PowerShellRunner = std::function<QString(const QStringList &arguments)>;
 
-    static constexpr int kScanIntervalMs = 1000;
-    static constexpr int kWatchdogPeriodMs = 5000;
-    // A watchdog pass later than this after the previous one means the computer slept.
-    static constexpr qint64 kResumeGapMs = 10000;
-    static constexpr int kResumeInitialisations = 5;
-    static constexpr int kResumeInitialisationSpacingMs = 2000;
-    static constexpr int kLightingReinitDelayMs = 5000;
-    static constexpr int kDeviceInitPauseMs = 100;
     // The lighting commands of shutdown's last steps (ending a warning, the user's
     // lighting) start within this time of the call, so that one stalled controller
     // delays the end by at most one transaction.
@@ -124,10 +110,17 @@ public:
 
     // Not owned; called once, before start.
     void setModels(LightingModel *lightingModel, CoolerModel *cpuCoolerModel, CoolerModel *gpuCoolerModel);
-    // Identifies the machine on the device thread, then applies the result, sets the
-    // thresholds and enters InitialState here; startFinished() tells it is done.
+    // Identifies the machine on the device thread, then applies the result, prepares the
+    // machine and enters InitialState here; startFinished() tells it is done.
     void start();
     void shutdown();
+
+    // The flags of a machine of that platform code, as the identification sets them.
+    void setMachineKind(int code);
+    // Runs the start steps of the platform code in force (the cooler models'
+    // thresholds) and prepares the fan curve tool for it.
+    void prepareMachine();
+    QVariantMap machineProfile() const { return m_machineProfile->toVariantMap(); }
 
     // For the state machine.
     void checkSystem();
@@ -194,6 +187,7 @@ signals:
     void isSupportHwProfileChanged();
     // start() has identified the machine and entered the state it leads to.
     void startFinished();
+    void machineProfileChanged();
 
 public slots:
     void onCoolerScanTimeout();
@@ -231,33 +225,17 @@ private:
     void finishStart(const Identification &identification);
     void onFirmwareVersionChanged();
     void addDevice(const QString &name, const QString &id);
-    void runWatchdog();
-    void watchdogPass();
-    void initialiseDevices();
-    void joinDeviceInitThreads(bool finishedOnly);
-    void markThreadEnd();
-    void waitForThread(QThread *thread);
-    void stopCoolerScan();
-    // A repeating one-second timer made on the worker's thread, running tick there and
-    // owned by the worker's context; stored in *timer, on that thread, when given.
-    static void startScanTimer(WorkerThread &worker, QTimer **timer, std::function<void()> tick);
     void disconnectModels();
     void refreshPlatformCode();
 
     AppSettings *const m_settings;
     const PowerShellRunner m_runPowerShell;
-    const std::shared_ptr<ZephClock> m_clock;
-    // The background threads' results and signals reach this thread through these.
+    // The identification's result reaches this thread through these.
     PostedCalls *const m_ownThreadCalls;
+    const std::unique_ptr<DeviceSequencer> m_sequencer;
 
     std::shared_ptr<CoreState::ZephStateBase> m_state;
-    // The device thread exists for the manager's whole life; the scan timers are made
-    // on their threads.
-    std::unique_ptr<WorkerThread> m_deviceThread;
-    std::unique_ptr<WorkerThread> m_coolerScanThread;
-    // Used on the device thread only.
-    QTimer *m_lightingScanTimer = nullptr;
-    bool m_lightingScanRunning = false;
+    const MachineProfile *m_machineProfile;
     bool m_starting = false;
     bool m_isSupportHwProfile = false;
     EmergencyManager *m_emergencyManager = nullptr;
@@ -283,17 +261,4 @@ private:
     QVersionNumber m_lightingFirmwareVersion;
     QSharedPointer<FanCurveToolManager> m_fanCurveTool;
     bool m_isFanCurve = false;
-
-    // The settings' platform code, mirrored for the background threads.
-    std::atomic<int> m_platformCode{NotIdentified};
-    // Time of the last watchdog pass, in the clock's milliseconds.
-    std::atomic<qint64> m_lastTick{0};
-    QThread *m_watchdogThread = nullptr;
-    // Each thread of the manager counts itself out here as its last step, and a join
-    // reads it after QThread::wait(): the join then orders the thread's work before
-    // what follows in a way ThreadSanitizer can see, which QThread::wait() inside the
-    // uninstrumented Qt library is not.
-    std::atomic<int> m_threadEnds{0};
-    std::mutex m_initThreadsLock;
-    std::vector<std::unique_ptr<QThread>> m_initThreads;
 };

@@ -40,18 +40,6 @@ QByteArray commitBytes(quint8 fanMask, const QByteArray &confirmationKey)
     return CentralController::commitBytes(fanMask, confirmationKey);
 }
 
-quint8 commitFanMask(int platformCode)
-{
-    switch (platformCode) {
-    case 3:
-        return kVelmoraCommitMask;
-    case 4:
-        return kVelmoraLiteCommitMask;
-    default:
-        return kOtherCommitMask;
-    }
-}
-
 QString text(const QByteArray &bytes)
 {
     return CentralController::commandText(bytes);

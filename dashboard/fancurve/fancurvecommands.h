@@ -15,12 +15,6 @@ constexpr quint8 kCurve = CentralController::kCurve;
 constexpr quint8 kCommit = CentralController::kCommit;
 constexpr quint8 kSetMode = CentralController::kSetMode;
 
-
-// Commit masks by platform code: bit i drives fan index i, bit 7 is always set.
-constexpr quint8 kVelmoraCommitMask = 0xDF;
-constexpr quint8 kVelmoraLiteCommitMask = 0xB8;
-constexpr quint8 kOtherCommitMask = 0x9B;
-
 // Header, mode byte, then the rising block (temperatures, RPM low byte first, setup
 // times, change rates) and the falling block (temperatures, setup times, change rates).
 QByteArray curveBytes(int fanIndex, quint8 mode, const FanCurve &rising, const FanCurve &falling);
@@ -28,7 +22,6 @@ QByteArray curveBytes(int fanIndex, quint8 mode, const FanCurve &rising, const F
 FanCurve neutralCurve();
 QByteArray setModeBytes(quint8 mode);
 QByteArray commitBytes(quint8 fanMask, const QByteArray &confirmationKey);
-quint8 commitFanMask(int platformCode);
 
 // Every byte as "0x" and two upper-case digits followed by ",", then "0x00".
 QString text(const QByteArray &bytes);

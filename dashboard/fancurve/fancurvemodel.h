@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include "devices/machineprofile.h"
+
 // One point of a fan curve. The setup time and the change rate are controller
 // parameters that the dashboard carries from the profile file to the device unchanged.
 struct FanCurveItem {
@@ -22,14 +24,12 @@ using FanCurve = QVector<QSharedPointer<FanCurveItem>>;
 // Every curve the dashboard reads from a file or sends has this many points.
 constexpr int kFanCurvePoints = 7;
 
-// The values a curve point may take: the temperatures and speeds of the curve editor's
-// graph, and the one-byte fields of the controller for the two opaque parameters.
-constexpr int kMaxCurveTemperature = 100;
-constexpr int kMaxCurveRpm = 2100;
-constexpr int kMaxCurveParameter = 255;
-
-// Points closer than this in temperature are refused by the editor's spacing rule.
-constexpr int kMinPointSpacing = 3;
+// The values a curve point may take and the editor's spacing rule, as the machine
+// profile gives them.
+constexpr int kMaxCurveTemperature = kCurveLimits.maxTemperature;
+constexpr int kMaxCurveRpm = kCurveLimits.maxRpm;
+constexpr int kMaxCurveParameter = kCurveLimits.maxParameter;
+constexpr int kMinPointSpacing = kCurveLimits.minPointSpacing;
 
 // The rising and falling curves of one fan (fan index 0 to 5: GPU fans 1 to 3, then
 // CPU fans 1 to 3).

@@ -11,6 +11,8 @@
 #include "fanmodel.h"
 #include "lumiskmanager.h"
 
+#include "devices/machineprofile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -387,7 +389,7 @@ bool FanCurveToolManager::applySettings()
             upload->curveCommands.append(model->curveCommandText(fan, neutral));
         }
         upload->commitCommand = FanCurveCommand::text(FanCurveCommand::commitBytes(
-            FanCurveCommand::commitFanMask(m_settings->systemValue()), m_settings->fanCurveCommitKey()));
+            MachineProfile::forCode(m_settings->systemValue()).commitFanMask, m_settings->fanCurveCommitKey()));
     }
     if (upload->setMode)
         upload->modeCommand = model->modeCommandText();

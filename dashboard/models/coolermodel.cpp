@@ -7,22 +7,25 @@
 #include "protocol/centralcontroller.h"
 #include "protocol/cooler.h"
 
+#include "devices/machineidentity.h"
+#include "devices/machineprofile.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr int kCpuHotThreshold = 68;
-constexpr int kCpuWarmThreshold = 50;
-constexpr int kCpuOverheatThreshold = 68;
-constexpr int kGpuHotThreshold = 73;
-constexpr int kGpuWarmThreshold = 55;
-constexpr int kGpuOverheatThreshold = 73;
-
 bool isGpuSide(int type)
 {
     return type == DeviceType::GpuCooler;
+}
+
+// A cooler starts with the thresholds of a machine not yet identified.
+const Thresholds &startingThresholds(int type)
+{
+    const MachineProfile &profile = MachineProfile::forCode(MachineIdentity::NotIdentified);
+    return isGpuSide(type) ? profile.gpu.thresholds : profile.cpu.thresholds;
 }
 
 // Nearest integer, halves rounded up; 0 for a value that is no temperature at all.
@@ -39,9 +42,9 @@ int roundedTemperature(double temperature)
 CoolerModel::CoolerModel(int type, QObject *parent)
     : QObject(parent)
     , m_type(type)
-    , m_hotThreshold(isGpuSide(type) ? kGpuHotThreshold : kCpuHotThreshold)
-    , m_warmThreshold(isGpuSide(type) ? kGpuWarmThreshold : kCpuWarmThreshold)
-    , m_overheatThreshold(isGpuSide(type) ? kGpuOverheatThreshold : kCpuOverheatThreshold)
+    , m_hotThreshold(startingThresholds(type).hot)
+    , m_warmThreshold(startingThresholds(type).warm)
+    , m_overheatThreshold(startingThresholds(type).overheat)
     , m_history(kHistoryLength, 0.0)
 {
     registerSharedMetaTypes();

@@ -1,12 +1,9 @@
 .pragma library
 
 // Where the fan curve editor lets a point go. Points are {x: °C, y: RPM}; the graph is
-// gw by gh pixels, 0 to 100 °C across and 0 to 2100 RPM upwards.
-
-var maxTemperature = 100
-var maxRpm = 2100
-// The controller takes no two points closer than this.
-var spacing = 3
+// gw by gh pixels, 0 to limits.maxTemperature across and 0 to limits.maxRpm upwards;
+// limits are the curve limits of the machine profile, whose minPointSpacing is the
+// closest two points may come.
 
 function clamp(value, low, high) {
     return Math.min(Math.max(value, low), high)
@@ -24,15 +21,15 @@ function floorRpm(baseLine, x) {
 }
 
 // The place of point index for a handle centre (cx, cy) in pixels: inside the graph,
-// 3 °C or more from both neighbours, and never under the base line. A point squeezed
-// between neighbours too close for any place keeps its temperature.
-function placePoint(points, index, cx, cy, gw, gh, baseLine) {
-    let x = clamp(cx, 0, gw) / gw * maxTemperature
-    const low = index > 0 ? points[index - 1].x + spacing : 0
-    const high = index < points.length - 1 ? points[index + 1].x - spacing : maxTemperature
+// the minimum spacing or more from both neighbours, and never under the base line. A
+// point squeezed between neighbours too close for any place keeps its temperature.
+function placePoint(points, index, cx, cy, gw, gh, baseLine, limits) {
+    let x = clamp(cx, 0, gw) / gw * limits.maxTemperature
+    const low = index > 0 ? points[index - 1].x + limits.minPointSpacing : 0
+    const high = index < points.length - 1 ? points[index + 1].x - limits.minPointSpacing : limits.maxTemperature
     x = low <= high ? clamp(x, low, high) : points[index].x
-    const wanted = (gh - clamp(cy, 0, gh)) / gh * maxRpm
-    const y = clamp(wanted, floorRpm(baseLine, x), maxRpm)
+    const wanted = (gh - clamp(cy, 0, gh)) / gh * limits.maxRpm
+    const y = clamp(wanted, floorRpm(baseLine, x), limits.maxRpm)
     return { x: x, y: y }
 }
 
@@ -49,17 +46,17 @@ function levelled(points, index, y) {
 }
 
 // Where a value sits on the graph, in pixels.
-function toPixel(x, y, gw, gh) {
-    return { x: x / maxTemperature * gw, y: gh - y / maxRpm * gh }
+function toPixel(x, y, gw, gh, limits) {
+    return { x: x / limits.maxTemperature * gw, y: gh - y / limits.maxRpm * gh }
 }
 
-// The filled area under the curve: the points, then the last speed carried on to
-// 100 °C, in order of temperature.
-function areaPoints(points) {
+// The filled area under the curve: the points, then the last speed carried on to the
+// graph's highest temperature, in order of temperature.
+function areaPoints(points, limits) {
     if (points.length === 0)
         return []
     const area = points.map(point => ({ x: point.x, y: point.y }))
-    area.push({ x: maxTemperature, y: points[points.length - 1].y })
+    area.push({ x: limits.maxTemperature, y: points[points.length - 1].y })
     area.sort((a, b) => a.x - b.x)
     return area
 }

@@ -1,8 +1,10 @@
 import QtQuick 2.15
 import UiStyle 1.0
+import Qt.zephManager.qobjectSingleton 1.0
 import "CurveRules.js" as CurveRules
 
-// The selected fan's curve on a graph of 0 to 100 °C by 0 to 2100 RPM: the area under
+// The selected fan's curve on a graph of 0 to 100 °C by 0 to 2100 RPM (the curve limits
+// of the machine profile): the area under
 // the curve, the base line it may not go under, and a handle on each point but the last,
 // moved by the mouse or the arrow keys. Every move goes into the curve at once; the
 // profile file follows.
@@ -15,6 +17,7 @@ Item {
     readonly property real gw: width - 100
     readonly property real gh: height - 57
     readonly property var baseLine: fct ? fct.getBaseLine(fct.selectedDeviceIndex) : []
+    readonly property var limits: Zeph.machineProfile.curveLimits
     readonly property var pointNames: ["First point ", "Second point ", "Third point ", "Fourth point ",
                                        "Fifth point ", "Sixth point "]
 
@@ -28,7 +31,7 @@ Item {
         const current = points()
         if (index < 0 || index >= current.length)
             return
-        const place = CurveRules.placePoint(current, index, cx, cy, gw, gh, baseLine)
+        const place = CurveRules.placePoint(current, index, cx, cy, gw, gh, baseLine, limits)
         pointModel.setPoint(index, place.x, place.y)
         for (const move of CurveRules.levelled(current, index, place.y))
             pointModel.setPoint(move.index, move.x, move.y)
@@ -77,12 +80,12 @@ Item {
                 ctx.stroke()
             }
 
-            const area = CurveRules.areaPoints(editor.points())
+            const area = CurveRules.areaPoints(editor.points(), editor.limits)
             if (area.length > 0) {
                 ctx.beginPath()
                 ctx.moveTo(0, gh)
                 for (const point of area) {
-                    const p = CurveRules.toPixel(point.x, point.y, gw, gh)
+                    const p = CurveRules.toPixel(point.x, point.y, gw, gh, editor.limits)
                     ctx.lineTo(p.x, p.y)
                 }
                 ctx.lineTo(gw, gh)
@@ -97,10 +100,10 @@ Item {
                 ctx.strokeStyle = UiStyle.baseLineColor
                 ctx.lineWidth = 1
                 ctx.beginPath()
-                let p = CurveRules.toPixel(line[0].x, line[0].y, gw, gh)
+                let p = CurveRules.toPixel(line[0].x, line[0].y, gw, gh, editor.limits)
                 ctx.moveTo(p.x, p.y)
                 for (let i = 1; i < line.length; ++i) {
-                    const next = CurveRules.toPixel(line[i].x, line[i].y, gw, gh)
+                    const next = CurveRules.toPixel(line[i].x, line[i].y, gw, gh, editor.limits)
                     ctx.lineTo(next.x, p.y)
                     ctx.lineTo(next.x, next.y)
                     p = next
@@ -150,8 +153,8 @@ Item {
         delegate: Item {
             id: handle
 
-            readonly property real centreX: model.xValue / CurveRules.maxTemperature * editor.gw
-            readonly property real centreY: editor.gh - model.yValue / CurveRules.maxRpm * editor.gh
+            readonly property real centreX: model.xValue / editor.limits.maxTemperature * editor.gw
+            readonly property real centreY: editor.gh - model.yValue / editor.limits.maxRpm * editor.gh
             property point grabOffset: Qt.point(0, 0)
             readonly property bool dragging: handleArea.pressed
 

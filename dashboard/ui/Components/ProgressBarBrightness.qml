@@ -2,13 +2,15 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import UiStyle 1.0
 import CustomComponents 1.0
+import Qt.zephManager.qobjectSingleton 1.0
 
-// The brightness slider, 0 to 100 % in steps of 10, over the model's level 0 to 255.
+// The brightness slider, 0 to 100 % in steps of 10, over the model's level 0 to the
+// lighting controller's scale of the machine profile (255).
 //
-// Percentage to level: round(percent × 255 / 100), halves upwards, so the odd multiples
+// Percentage to level: round(percent × scale / 100), halves upwards, so the odd multiples
 // of 10 % land half a level up (10 % → 26, 50 % → 128, 90 % → 230). Level to percentage:
-// 10 × round(level × 10 / 255). Every step the user sets therefore reads back as the same
-// percentage, and the machine's default level 128 shows 50 %.
+// 10 × round(level × 10 / scale). Every step the user sets therefore reads back as the
+// same percentage, and the machine's default level 128 shows 50 %.
 Item {
     id: brightness
 
@@ -16,6 +18,7 @@ Item {
     readonly property bool detected: lightingModel !== null && lightingModel.detected === true
     readonly property bool isFocusSlider: slider.activeFocus
     readonly property alias value: slider.value
+    readonly property int levelScale: Zeph.machineProfile.brightnessScale
 
     implicitHeight: 40
 
@@ -23,11 +26,11 @@ Item {
         const number = Number(level)
         if (!isFinite(number))
             return 0
-        return 10 * Math.floor(Math.min(255, Math.max(0, number)) * 10 / 255 + 0.5)
+        return 10 * Math.floor(Math.min(levelScale, Math.max(0, number)) * 10 / levelScale + 0.5)
     }
 
     function levelOf(percent) {
-        return Math.floor(percent * 255 / 100 + 0.5)
+        return Math.floor(percent * levelScale / 100 + 0.5)
     }
 
     function increase() {

@@ -3,8 +3,9 @@ import UiStyle 1.0
 import Qt.zephManager.qobjectSingleton 1.0
 
 // One side's fans: the average speed of the fans this machine has on that side and,
-// behind SHOW ALL, each fan's speed. On the GPU side of a Velmora Lite or Quenby Lite
-// only the average is shown and the box is smaller.
+// behind SHOW ALL, each fan's speed. Where the machine's profile lists no fans for the
+// side (the GPU side of a Velmora Lite or Quenby Lite), only the average is shown and
+// the box is smaller.
 AppPanel {
     id: box
 
@@ -15,11 +16,11 @@ AppPanel {
     property int average: 0
 
     readonly property string sideName: gpu ? "GPU" : "CPU"
-    readonly property int fansShown: Zeph.isVelmoraLiteConnected ? (gpu ? 2 : 3) : (gpu ? 3 : 2)
-    readonly property bool lowEndGpu: gpu && (Zeph.isVelmoraLiteConnected || Zeph.isQuenbyLiteConnected)
-    readonly property bool listVisible: !lowEndGpu
+    readonly property var side: gpu ? Zeph.machineProfile.gpu : Zeph.machineProfile.cpu
+    readonly property int fansShown: side.fans
+    readonly property bool listVisible: side.fanList
     readonly property int rowHeight: 24
-    readonly property int collapsedHeight: 213 - (lowEndGpu ? 78 : 0)
+    readonly property int collapsedHeight: 213 - (listVisible ? 0 : 78)
 
     implicitHeight: collapsedHeight + (expanded && listVisible ? fanList.height + 30 : 0)
     clip: true
@@ -91,7 +92,7 @@ AppPanel {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.top: header.bottom
-        anchors.topMargin: box.lowEndGpu ? 20 : 36
+        anchors.topMargin: box.listVisible ? 36 : 20
         value: String(box.average)
         unit: "RPM AVERAGE"
     }

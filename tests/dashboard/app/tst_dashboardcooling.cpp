@@ -6,6 +6,7 @@
 #include "../fancurve/curvefixture.h"
 #include "curvepointmodel.h"
 #include "devicefancurvemodel.h"
+#include "devicesequencer.h"
 #include "fancurvetoolmanager.h"
 #include "lumiskmanager.h"
 #include "machinescene.h"
@@ -87,7 +88,7 @@ bool TestDashboardCooling::openCoolingPage()
         return false;
     for (int before = -1; before != modeRead.count();) {
         before = modeRead.count();
-        QTest::qWait(ZephManager::kWatchdogPeriodMs + 1000);
+        QTest::qWait(DeviceSequencer::kWatchdogPeriodMs + 1000);
     }
     m_scene.rig()->click(tab);
     return QTest::qWaitFor([this] { return item(QStringLiteral("presetMode")) != nullptr; }, 5000);

@@ -4,6 +4,7 @@
 #include "corestate.h"
 #include "coolermanager.h"
 #include "devicefancurvemodel.h"
+#include "devicesequencer.h"
 #include "emergencymanager.h"
 #include "fancurvetoolmanager.h"
 #include "inprocessmachine.h"
@@ -48,7 +49,7 @@ void settle(ZephManager &manager, FakeClock &clock)
                                  && !manager.lightingManager()->reinitPending(),
                              kDeadlineMs);
     const qint64 now = clock.now();
-    QTRY_VERIFY_WITH_TIMEOUT(clock.now() > now + 2 * ZephManager::kWatchdogPeriodMs + ZephManager::kLightingReinitDelayMs,
+    QTRY_VERIFY_WITH_TIMEOUT(clock.now() > now + 2 * DeviceSequencer::kWatchdogPeriodMs + DeviceSequencer::kLightingReinitDelayMs,
                              kDeadlineMs);
 }
 
@@ -115,15 +116,24 @@ void tst_ZephManager::startReachesNormalState_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("polled");
+    // The cooler models' thresholds (overheat, hot, warm) once started, and the CPU and
+    // GPU fans the screens show.
+    QTest::addColumn<QList<int>>("cpuThresholds");
+    QTest::addColumn<QList<int>>("gpuThresholds");
+    QTest::addColumn<QList<int>>("fans");
 
     using K = SimMachine::Kind;
     QTest::newRow("Quenby") << K::Quenby << "NVIDIA GeForce RTX 4080\n" << 1
-                            << QStringList{"cpu-cooler", "gpu-cooler", "lighting"};
+                            << QStringList{"cpu-cooler", "gpu-cooler", "lighting"} << QList<int>{68, 68, 50}
+                            << QList<int>{73, 73, 55} << QList<int>{2, 3};
     QTest::newRow("Quenby Lite") << K::QuenbyLite << "NVIDIA GeForce RTX 4060 Ti\n" << 2
-                                 << QStringList{"cpu-cooler", "lighting"};
-    QTest::newRow("Velmora") << K::Velmora << kFullVelmoraCard << 3 << QStringList{"velmora", "lighting"};
+                                 << QStringList{"cpu-cooler", "lighting"} << QList<int>{68, 68, 50}
+                                 << QList<int>{90, 105, 90} << QList<int>{2, 3};
+    QTest::newRow("Velmora") << K::Velmora << kFullVelmoraCard << 3 << QStringList{"velmora", "lighting"}
+                             << QList<int>{100, 92, 76} << QList<int>{90, 87, 71} << QList<int>{2, 3};
     QTest::newRow("Velmora Lite") << K::VelmoraLite << "NVIDIA GeForce RTX 4070 SUPER\n" << 4
-                                  << QStringList{"velmora", "lighting"};
+                                  << QStringList{"velmora", "lighting"} << QList<int>{100, 92, 76}
+                                  << QList<int>{101, 101, 90} << QList<int>{3, 2};
 }
 
 void tst_ZephManager::startReachesNormalState()
@@ -132,16 +142,29 @@ void tst_ZephManager::startReachesNormalState()
     QFETCH(QString, card);
     QFETCH(int, code);
     QFETCH(QStringList, polled);
+    QFETCH(QList<int>, cpuThresholds);
+    QFETCH(QList<int>, gpuThresholds);
+    QFETCH(QList<int>, fans);
 
     InProcessMachine machine(kind);
     QVERIFY2(machine.started(), qPrintable(machine.error()));
     PlatformRig rig(FakeGraphicsAdapters{card}.runner());
+    QSignalSpy profileChanged(&rig.manager, &ZephManager::machineProfileChanged);
 
     QVERIFY(rig.start());
 
     QCOMPARE(rig.manager.stateId(), int(CoreState::NormalId));
     QCOMPARE(rig.settings.get()->systemValue(), code);
     QVERIFY(rig.manager.isSupported());
+    const CoolerModel &cpu = rig.models.cpu;
+    const CoolerModel &gpu = rig.models.gpu;
+    QCOMPARE((QList<int>{cpu.overheatThreshold(), cpu.hotThreshold(), cpu.warmThreshold()}), cpuThresholds);
+    QCOMPARE((QList<int>{gpu.overheatThreshold(), gpu.hotThreshold(), gpu.warmThreshold()}), gpuThresholds);
+    QCOMPARE(profileChanged.count(), 1);
+    const QVariantMap profile = rig.manager.machineProfile();
+    QCOMPARE((QList<int>{profile.value("cpu").toMap().value("fans").toInt(),
+                         profile.value("gpu").toMap().value("fans").toInt()}),
+             fans);
     // Every controller of the machine is polled by the scans.
     QMap<QString, quint64> before;
     for (const QString &controller : polled)
@@ -175,7 +198,7 @@ void tst_ZephManager::unsupportedMachineStaysInitial()
     QCOMPARE(rig.manager.stateId(), int(CoreState::InitialId));
     // Nothing polls the lighting controller, the only one there is.
     const quint64 commands = machine.commandCount("lighting");
-    QTest::qWait(2 * ZephManager::kScanIntervalMs);
+    QTest::qWait(2 * DeviceSequencer::kScanIntervalMs);
     QCOMPARE(machine.commandCount("lighting"), commands);
 }
 
@@ -364,21 +387,21 @@ void tst_ZephManager::resumeFromSleepReinitialisesFiveTimes()
 
     // Real spacing between the five initialisations, so that they do not all compete for
     // the transport at once as instant pauses would make them.
-    clock->setRealPause(ZephManager::kResumeInitialisationSpacingMs, 500);
-    clock->jump(ZephManager::kResumeGapMs + 1000);
+    clock->setRealPause(DeviceSequencer::kResumeInitialisationSpacingMs, 500);
+    clock->jump(DeviceSequencer::kResumeGapMs + 1000);
 
     QTRY_COMPARE_WITH_TIMEOUT(resumed, 1, kDeadlineMs);
     // Five initialisations 2 s apart. A poll that lost the transport to one of them may
     // make the watchdog initialise that cooler once more, so the counts are minimums.
-    QTRY_COMPARE_WITH_TIMEOUT(clock->pauseCount(ZephManager::kResumeInitialisationSpacingMs), 5, kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->pauseCount(DeviceSequencer::kResumeInitialisationSpacingMs), 5, kDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(coolerInitialisations(machine, "cpu-cooler") >= cpuInitialisations + 5, kDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(coolerInitialisations(machine, "gpu-cooler") >= gpuInitialisations + 5, kDeadlineMs);
     // Then the watchdog's usual pace without another resume.
     const qint64 resumedAt = clock->now();
-    QTRY_VERIFY_WITH_TIMEOUT(clock->now() > resumedAt + 4 * ZephManager::kWatchdogPeriodMs, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->now() > resumedAt + 4 * DeviceSequencer::kWatchdogPeriodMs, kDeadlineMs);
     QCoreApplication::processEvents();
     QCOMPARE(resumed, 1);
-    QCOMPARE(clock->pauseCount(ZephManager::kResumeInitialisationSpacingMs), 5);
+    QCOMPARE(clock->pauseCount(DeviceSequencer::kResumeInitialisationSpacingMs), 5);
 }
 
 void tst_ZephManager::noResumeWithoutGap()
@@ -393,7 +416,7 @@ void tst_ZephManager::noResumeWithoutGap()
     QVERIFY(rig.start());
 
     const qint64 started = clock->now();
-    QTRY_VERIFY_WITH_TIMEOUT(clock->now() > started + 10 * ZephManager::kWatchdogPeriodMs, kDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->now() > started + 10 * DeviceSequencer::kWatchdogPeriodMs, kDeadlineMs);
     QCoreApplication::processEvents();
     QCOMPARE(resumed, 0);
 }
@@ -500,10 +523,10 @@ void tst_ZephManager::shutdownEndsEverything()
             QObject receiver;
             connect(&rig.manager, &ZephManager::resumeFromSleep, &receiver, [&resumed] { ++resumed; });
             settle(rig.manager, *fakeClock);
-            fakeClock->jump(ZephManager::kResumeGapMs + 1000);
+            fakeClock->jump(DeviceSequencer::kResumeGapMs + 1000);
             QTRY_COMPARE_WITH_TIMEOUT(resumed, 1, kDeadlineMs);
         } else {
-            QTest::qWait(2 * ZephManager::kScanIntervalMs);
+            QTest::qWait(2 * DeviceSequencer::kScanIntervalMs);
         }
 
         QElapsedTimer elapsed;
@@ -516,7 +539,7 @@ void tst_ZephManager::shutdownEndsEverything()
         QVERIFY(rig.manager.devicesModel() == nullptr);
 
         const quint64 commands = allCommands(machine);
-        QTest::qWait(2 * ZephManager::kScanIntervalMs);
+        QTest::qWait(2 * DeviceSequencer::kScanIntervalMs);
         QCOMPARE(allCommands(machine), commands);
     }
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);

@@ -2,6 +2,7 @@
 // both lighting variants, the graphics adapters answered by the PowerShell stand-in.
 
 #include "corestate.h"
+#include "devicesequencer.h"
 #include "devicesmodel.h"
 #include "platformfixture.h"
 #include "simprocess.h"
@@ -97,7 +98,7 @@ void tst_ZephManagerSim::machineKinds()
         QCOMPARE(install.count(), 1);
         QCOMPARE(install.at(0).at(0).toList(), QVariantList{MachineIdentity::kUnsupportedSystemMessage});
         const qint64 commands = commandCount(sim, QStringLiteral("lighting"));
-        QTest::qWait(2 * ZephManager::kScanIntervalMs);
+        QTest::qWait(2 * DeviceSequencer::kScanIntervalMs);
         QCOMPARE(commandCount(sim, QStringLiteral("lighting")), commands);
         return;
     }

@@ -30,8 +30,6 @@ class TestFanCurveCommands : public QObject
 
 private slots:
     void modeAndCommitTexts();
-    void commitMask_data();
-    void commitMask();
     void presetCurves_data();
     void presetCurves();
     void customCurveCarriesEveryField();
@@ -49,25 +47,6 @@ void TestFanCurveCommands::modeAndCommitTexts()
     QCOMPARE(model.modeCommandText(), QStringLiteral("0x20,0x13,0x00,0x00"));
     model.setCurrentMode(DeviceFanCurveModel::BalancedMode);
     QCOMPARE(model.modeCommandText(), QStringLiteral("0x20,0x13,0x01,0x00"));
-}
-
-void TestFanCurveCommands::commitMask_data()
-{
-    QTest::addColumn<int>("platformCode");
-    QTest::addColumn<int>("mask");
-
-    QTest::newRow("Velmora") << 3 << 0xDF;
-    QTest::newRow("Velmora Lite") << 4 << 0xB8;
-    QTest::newRow("not identified") << 0 << 0x9B;
-    QTest::newRow("Quenby") << 1 << 0x9B;
-    QTest::newRow("unsupported") << 5 << 0x9B;
-}
-
-void TestFanCurveCommands::commitMask()
-{
-    QFETCH(int, platformCode);
-    QFETCH(int, mask);
-    QCOMPARE(int(FanCurveCommand::commitFanMask(platformCode)), mask);
 }
 
 void TestFanCurveCommands::presetCurves_data()

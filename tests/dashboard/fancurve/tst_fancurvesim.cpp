@@ -8,6 +8,7 @@
 #include "fancurvefile.h"
 #include "fancurvetoolmanager.h"
 #include "lumiskmanager.h"
+#include "machineprofile.h"
 #include "simprocess.h"
 
 #include <QJsonArray>
@@ -124,7 +125,7 @@ void TestFanCurveSim::fansFollowTheUploadedCurves()
         // fans of the commit mask.
         const int driven = hardwareProfiles && step.mode != DeviceFanCurveModel::CustomMode
                                ? 0x3F
-                               : FanCurveCommand::commitFanMask(settings.systemValue());
+                               : MachineProfile::forCode(settings.systemValue()).commitFanMask;
         const QJsonArray curves = state(sim).value("controllers").toObject().value("velmora").toObject().value("curves").toArray();
         for (const QJsonValue &curve : curves) {
             const int fan = curve.toObject().value("fan").toInt();

@@ -8,6 +8,7 @@
 #include "fancurvefile.h"
 #include "fancurvetoolmanager.h"
 #include "lumiskmanager.h"
+#include "machineprofile.h"
 #include "simmachine.h"
 #include "simserver.h"
 #include "simvelmora.h"
@@ -618,7 +619,7 @@ void TestFanCurveToolManager::applySettings()
     FanCurveFile::loadCurveFile(file, expected);
     // Set-mode runs the controller's own presets on every fan; an upload runs on the fans of the commit mask.
     const int driven = firmware.startsWith(QStringLiteral("0.5")) || mode == 2
-                           ? FanCurveCommand::commitFanMask(platformCode) : 0x3F;
+                           ? MachineProfile::forCode(platformCode).commitFanMask : 0x3F;
     for (int fan = 0; fan < 6; ++fan) {
         if (!(driven & (1 << fan)))
             continue;

@@ -6,9 +6,7 @@
 #include "devicefancurvemodel.h"
 #include "fancurvetoolmanager.h"
 #include "lightingmodel.h"
-#include "lumiskmanager.h"
 #include "sectionsettingsmodel.h"
-#include "zephlowendmanager.h"
 #include "zephmanager.h"
 
 #include "fancurvefile.h"
@@ -29,20 +27,14 @@ TestFeeder::TestFeeder(ZephManager *zeph, AppSettings *settings, DashboardScene 
 
 void TestFeeder::setMachine(const QString &kind)
 {
-    const bool velmora = kind.startsWith(QLatin1String("velmora"));
-    m_zeph->setIsVelmora(velmora);
-    m_zeph->lumiskManager()->setVelmoraLite(kind == QLatin1String("velmora-lite"));
-    m_zeph->lowEndManager()->setQuenbyLite(kind == QLatin1String("quenby-lite"));
     const QHash<QString, int> codes = {{QStringLiteral("quenby"), ZephManager::Quenby},
                                        {QStringLiteral("quenby-lite"), ZephManager::QuenbyLite},
                                        {QStringLiteral("velmora"), ZephManager::Velmora},
                                        {QStringLiteral("velmora-lite"), ZephManager::VelmoraLite}};
-    m_settings->setSystemValue(codes.value(kind));
-    tool()->preparePlatform();
-    if (velmora)
-        m_zeph->lumiskManager()->applyThresholds();
-    else if (kind == QLatin1String("quenby-lite"))
-        m_zeph->lowEndManager()->applyThresholds();
+    const int code = codes.value(kind);
+    m_zeph->setMachineKind(code);
+    m_settings->setSystemValue(code);
+    m_zeph->prepareMachine();
 }
 
 CoolerModel *TestFeeder::cooler(int side) const
