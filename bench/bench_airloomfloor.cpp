@@ -5,7 +5,7 @@
 // to read the service's own against.
 
 #include "cpuidsdkworker.h"
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 #include "protocol/sensordatagram.h"
 #include "protocol/temperaturereport.h"
 #include "simclient.h"

@@ -2,7 +2,7 @@
 // machine: wall time per transaction (the trailing 50 ms read sets its floor) and the
 // processor time the calling process spends on each.
 
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 
 #include <hidapi/hidapi.h>
 

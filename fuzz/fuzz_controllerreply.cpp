@@ -4,12 +4,12 @@
 // and decoded by both cooler models. The whole input is also one reply for the
 // protocol's own decoders, whose values must fit their bytes.
 
-#include "appsettings.h"
-#include "coolermodel.h"
+#include "devices/lumiskmanager.h"
 #include "fakehid.h"
-#include "fanmodel.h"
 #include "fuzzsupport.h"
-#include "lumiskmanager.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
+#include "settings/appsettings.h"
 
 #include "protocol/centralcontroller.h"
 #include "protocol/replybytes.h"

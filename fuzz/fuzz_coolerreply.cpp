@@ -3,11 +3,11 @@
 // CoolerManager and decoded by CoolerModel with its fan model; the whole input is also
 // one reply for the protocol's own decoder, whose values must fit their bytes.
 
-#include "coolermanager.h"
-#include "coolermodel.h"
+#include "devices/coolermanager.h"
 #include "fakehid.h"
-#include "fanmodel.h"
 #include "fuzzsupport.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
 
 #include "protocol/cooler.h"
 #include "protocol/replybytes.h"

@@ -3,9 +3,9 @@
 // leaves in the model must be saved and read back to the same profile, and turned
 // into controller commands.
 
-#include "devicefancurvemodel.h"
-#include "fancurvefile.h"
-#include "fancurvemodel.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvefile.h"
+#include "fancurve/fancurvemodel.h"
 #include "fuzzsupport.h"
 
 #include <QFile>

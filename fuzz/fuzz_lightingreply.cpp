@@ -4,13 +4,13 @@
 // is also one reply for the protocol's own decoders: a status text they find must
 // decode, and the lighting command built from it must carry its values back.
 
-#include "emergencymanager.h"
+#include "devices/emergencymanager.h"
+#include "devices/lightingmanager.h"
+#include "devices/machineidentity.h"
 #include "fakehid.h"
 #include "fuzzsupport.h"
-#include "hidtransport.h"
-#include "lightingmanager.h"
-#include "lightingmodel.h"
-#include "machineidentity.h"
+#include "hid/hidtransport.h"
+#include "models/lightingmodel.h"
 
 #include "protocol/lightingcontroller.h"
 #include "protocol/replybytes.h"

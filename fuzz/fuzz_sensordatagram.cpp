@@ -4,7 +4,7 @@
 // int-convertible value, and what the dashboard keeps must survive the service's
 // encoding unchanged.
 
-#include "airloommanager.h"
+#include "devices/airloommanager.h"
 #include "fuzzsupport.h"
 #include "protocol/sensordatagram.h"
 

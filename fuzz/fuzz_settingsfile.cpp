@@ -2,9 +2,9 @@
 // accepts must be written back and read again to the same values (a save never loses
 // or damages a setting it loaded), and AppSettings must load the same file as a file.
 
-#include "appsettings.h"
 #include "fuzzsupport.h"
-#include "settingsxmlformat.h"
+#include "settings/appsettings.h"
+#include "settings/settingsxmlformat.h"
 
 #include <QBuffer>
 #include <QDir>

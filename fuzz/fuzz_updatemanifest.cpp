@@ -3,12 +3,12 @@
 // of InstallerFile and the choice of the newest version, offered through SwInfo.
 
 #include "fuzzsupport.h"
-#include "installerfile.h"
-#include "manifestreader.h"
-#include "releasekey.h"
-#include "swinfo.h"
-#include "swpkginfo.h"
-#include "swpkgmgr.h"
+#include "update/installerfile.h"
+#include "update/manifestreader.h"
+#include "update/releasekey.h"
+#include "update/swinfo.h"
+#include "update/swpkginfo.h"
+#include "update/swpkgmgr.h"
 
 #include <QBuffer>
 #include <QVersionNumber>

@@ -1,8 +1,8 @@
 #include "cpuidsdkworker.h"
 
 #include "cpuidsdkimpl.h"
-#include "executablename.h"
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
+#include "platform/executablename.h"
 
 #include "protocol/temperaturereport.h"
 

@@ -4,11 +4,11 @@
 // reading and checks run on a worker, so the interface thread stays free whatever
 // the manifest holds within its bounds.
 
-#include "appsettings.h"
-#include "manifestreader.h"
-#include "releasekey.h"
-#include "swpkginfofactory.h"
-#include "swpkgmgr.h"
+#include "settings/appsettings.h"
+#include "update/manifestreader.h"
+#include "update/releasekey.h"
+#include "update/swpkginfofactory.h"
+#include "update/swpkgmgr.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // before the download, after it and at its peak, and the time it took. The installer
 // is written to disk as it arrives, so the memory stays flat whatever its size.
 
-#include "appsettings.h"
-#include "installerfile.h"
+#include "settings/appsettings.h"
+#include "update/installerfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "hidcommandtext_p.h"
+#include "hid/hidcommandtext_p.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 
-#include "hidcommandtext_p.h"
+#include "hid/hidcommandtext_p.h"
 
 #include <hidapi/hidapi.h>
 

@@ -1,6 +1,6 @@
 // Ending processes by executable name, as the platform's process list names them.
 
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 #include "platform/runningprocesses.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "crashreportinghandler.h"
+#include "app/crashreportinghandler.h"
 
-#include "appsettings.h"
-#include "executablename.h"
+#include "platform/executablename.h"
+#include "settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "cursorprovider.h"
+#include "app/cursorprovider.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "customcursorarea.h"
+#include "app/customcursorarea.h"
 
 #include <QGuiApplication>
 

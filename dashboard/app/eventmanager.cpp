@@ -1,4 +1,4 @@
-#include "eventmanager.h"
+#include "app/eventmanager.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "hotkeyhandler.h"
+#include "app/hotkeyhandler.h"
 
-#include "postedcalls.h"
+#include "core/postedcalls.h"
 
 HotKeyHandler::HotKeyHandler(int pressPauseMs, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11hotkeygrab.h"
+#include "app/x11hotkeygrab.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "litefoldercleanup.h"
+#include "app/litefoldercleanup.h"
 
-#include "datafolder.h"
+#include "settings/datafolder.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "dashboardstartup.h"
+#include "app/dashboardstartup.h"
 
 int main(int argc, char **argv)
 {

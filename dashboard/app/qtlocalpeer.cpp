@@ -1,4 +1,4 @@
-#include "qtlocalpeer.h"
+#include "app/qtlocalpeer.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

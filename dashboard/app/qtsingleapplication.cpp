@@ -1,6 +1,6 @@
-#include "qtsingleapplication.h"
+#include "app/qtsingleapplication.h"
 
-#include "qtlocalpeer.h"
+#include "app/qtlocalpeer.h"
 
 QtSingleApplication::QtSingleApplication(int &argc, char **argv, bool)
     : QApplication(argc, argv)

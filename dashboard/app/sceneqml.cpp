@@ -1,4 +1,4 @@
-#include "sceneqml.h"
+#include "app/sceneqml.h"
 
 #include <QQmlEngine>
 #include <QUrl>

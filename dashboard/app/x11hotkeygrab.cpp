@@ -1,4 +1,4 @@
-#include "x11hotkeygrab.h"
+#include "app/x11hotkeygrab.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
-#include "airloommanager.h"
+#include "devices/airloommanager.h"
 
-#include "appsettings.h"
-#include "loggingmodel.h"
+#include "models/loggingmodel.h"
+#include "settings/appsettings.h"
 
 #include <QDateTime>
 #include <QNetworkDatagram>

@@ -1,7 +1,7 @@
-#include "coolermanager.h"
+#include "devices/coolermanager.h"
 
-#include "coolermodel.h"
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
+#include "models/coolermodel.h"
 
 #include "protocol/cooler.h"
 #include "protocol/replybytes.h"

@@ -1,7 +1,7 @@
-#include "corestate.h"
+#include "devices/corestate.h"
 
-#include "emergencymanager.h"
-#include "zephmanager.h"
+#include "devices/emergencymanager.h"
+#include "devices/zephmanager.h"
 
 namespace CoreState {
 

@@ -1,7 +1,7 @@
 #include "devices/devicesequencer.h"
 
-#include "app/postedcalls.h"
-#include "app/workerthread.h"
+#include "core/postedcalls.h"
+#include "core/workerthread.h"
 #include "devices/coolermanager.h"
 #include "devices/emergencymanager.h"
 #include "devices/lightingmanager.h"

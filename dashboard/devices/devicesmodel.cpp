@@ -1,4 +1,4 @@
-#include "devicesmodel.h"
+#include "devices/devicesmodel.h"
 
 DevicesModel::DevicesModel(QObject *parent)
     : QAbstractListModel(parent)

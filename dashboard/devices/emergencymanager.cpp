@@ -1,8 +1,8 @@
-#include "emergencymanager.h"
+#include "devices/emergencymanager.h"
 
-#include "lightingmanager.h"
-#include "postedcalls.h"
-#include "workerthread.h"
+#include "core/postedcalls.h"
+#include "core/workerthread.h"
+#include "devices/lightingmanager.h"
 
 #include "protocol/lightingcontroller.h"
 

@@ -1,8 +1,8 @@
-#include "lightingmanager.h"
+#include "devices/lightingmanager.h"
 
-#include "hidtransport.h"
-#include "lightingmodel.h"
-#include "machineidentity.h"
+#include "devices/machineidentity.h"
+#include "hid/hidtransport.h"
+#include "models/lightingmodel.h"
 
 #include "protocol/lightingcontroller.h"
 #include "protocol/replybytes.h"

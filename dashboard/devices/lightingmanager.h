@@ -1,7 +1,7 @@
 #pragma once
 
-#include "missedpolls.h"
-#include "objectlink.h"
+#include "core/objectlink.h"
+#include "devices/missedpolls.h"
 
 #include <QDeadlineTimer>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "lumiskmanager.h"
+#include "devices/lumiskmanager.h"
 
-#include "airloommanager.h"
-#include "appsettings.h"
-#include "coolermodel.h"
-#include "hidtransport.h"
-#include "loggingmodel.h"
-#include "postedcalls.h"
+#include "core/postedcalls.h"
+#include "devices/airloommanager.h"
+#include "hid/hidtransport.h"
+#include "models/coolermodel.h"
+#include "models/loggingmodel.h"
+#include "settings/appsettings.h"
 
 #include "protocol/centralcontroller.h"
 #include "protocol/replybytes.h"

@@ -1,6 +1,6 @@
-#include "machineidentity.h"
+#include "devices/machineidentity.h"
 
-#include "powershellqueries.h"
+#include "sysinfo/powershellqueries.h"
 
 #include "protocol/lightingcontroller.h"
 

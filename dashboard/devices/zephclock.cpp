@@ -1,4 +1,4 @@
-#include "zephclock.h"
+#include "devices/zephclock.h"
 
 #include <chrono>
 #include <ctime>

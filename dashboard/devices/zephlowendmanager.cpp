@@ -1,8 +1,8 @@
-#include "zephlowendmanager.h"
+#include "devices/zephlowendmanager.h"
 
-#include "appsettings.h"
-#include "coolermodel.h"
-#include "postedcalls.h"
+#include "core/postedcalls.h"
+#include "models/coolermodel.h"
+#include "settings/appsettings.h"
 
 #include "devices/machineidentity.h"
 #include "devices/machineprofile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "airloommanager.h"
-#include "objectlink.h"
+#include "core/objectlink.h"
+#include "devices/airloommanager.h"
 
 #include <QObject>
 

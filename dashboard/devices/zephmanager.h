@@ -1,9 +1,9 @@
 #pragma once
 
-#include "devicetype.h"
-#include "machineidentity.h"
-#include "machineprofile.h"
-#include "notificationtype.h"
+#include "core/devicetype.h"
+#include "core/notificationtype.h"
+#include "devices/machineidentity.h"
+#include "devices/machineprofile.h"
 
 #include <QObject>
 #include <QSharedPointer>

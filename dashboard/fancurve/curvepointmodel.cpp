@@ -1,6 +1,6 @@
-#include "curvepointmodel.h"
+#include "fancurve/curvepointmodel.h"
 
-#include "fancurvemodel.h"
+#include "fancurve/fancurvemodel.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "devicefancurvemodel.h"
+#include "fancurve/devicefancurvemodel.h"
 
-#include "fancurvecommands.h"
+#include "fancurve/fancurvecommands.h"
 
 DeviceFanCurveModel::DeviceFanCurveModel(QObject *parent)
     : QObject(parent)

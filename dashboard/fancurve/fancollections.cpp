@@ -1,4 +1,4 @@
-#include "fancollections.h"
+#include "fancurve/fancollections.h"
 
 FanCollections::FanCollections(QObject *parent)
     : QAbstractListModel(parent)

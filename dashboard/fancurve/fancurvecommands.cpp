@@ -1,4 +1,4 @@
-#include "fancurvecommands.h"
+#include "fancurve/fancurvecommands.h"
 
 namespace FanCurveCommand {
 

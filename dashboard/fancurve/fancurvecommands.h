@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "fancurvemodel.h"
+#include "fancurve/fancurvemodel.h"
 #include "protocol/centralcontroller.h"
 
 // The fan curve commands of the Velmora controller, for the fan curve models. Byte

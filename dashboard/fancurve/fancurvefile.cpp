@@ -1,7 +1,7 @@
-#include "fancurvefile.h"
+#include "fancurve/fancurvefile.h"
 
-#include "boundedread.h"
-#include "devicefancurvemodel.h"
+#include "core/boundedread.h"
+#include "fancurve/devicefancurvemodel.h"
 
 #include <QFile>
 #include <QStringList>

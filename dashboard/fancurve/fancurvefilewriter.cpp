@@ -1,6 +1,6 @@
-#include "fancurvefilewriter.h"
+#include "fancurve/fancurvefilewriter.h"
 
-#include "atomicfile.h"
+#include "core/atomicfile.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workerthread.h"
+#include "core/workerthread.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "fancurvemodel.h"
+#include "fancurve/fancurvemodel.h"
 
-#include "fancurvecommands.h"
+#include "fancurve/fancurvecommands.h"
 
 #include <cstdlib>
 

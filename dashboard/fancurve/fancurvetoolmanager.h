@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fancurvefilewriter.h"
-#include "workerthread.h"
+#include "core/workerthread.h"
+#include "fancurve/fancurvefilewriter.h"
 
 #include <QObject>
 #include <QSharedPointer>

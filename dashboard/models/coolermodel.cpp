@@ -1,8 +1,8 @@
-#include "coolermodel.h"
+#include "models/coolermodel.h"
 
-#include "fanmodel.h"
-#include "loggingmodel.h"
-#include "sharedmetatypes.h"
+#include "core/sharedmetatypes.h"
+#include "models/fanmodel.h"
+#include "models/loggingmodel.h"
 
 #include "protocol/centralcontroller.h"
 #include "protocol/cooler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicetype.h"
+#include "core/devicetype.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "fanitem.h"
+#include "models/fanitem.h"
 
 FanItem::FanItem(int rpm, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
-#include "fanmodel.h"
+#include "models/fanmodel.h"
 
-#include "fanitem.h"
+#include "models/fanitem.h"
 
 FanModel::FanModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,7 +1,7 @@
-#include "lightingmodel.h"
+#include "models/lightingmodel.h"
 
-#include "loggingmodel.h"
-#include "sharedmetatypes.h"
+#include "core/sharedmetatypes.h"
+#include "models/loggingmodel.h"
 
 #include "protocol/lightingcontroller.h"
 

@@ -1,4 +1,4 @@
-#include "loggingmodel.h"
+#include "models/loggingmodel.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "abnormalnotification.h"
+#include "notifications/abnormalnotification.h"
 
 int AbnormalNotification::getHeight() const
 {

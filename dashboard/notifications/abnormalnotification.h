@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 // The abnormal cooling alert of the Velmora's cooling controller; its text is fixed in
 // its QML component.

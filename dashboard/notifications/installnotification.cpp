@@ -1,4 +1,4 @@
-#include "installnotification.h"
+#include "notifications/installnotification.h"
 
 #include <QDebug>
 #include <QStringList>

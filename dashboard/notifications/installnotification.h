@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 // The installation alert: the system is not supported (hardware connected) or the
 // lighting controller's firmware needs an update.

@@ -1,4 +1,4 @@
-#include "lightingnotification.h"
+#include "notifications/lightingnotification.h"
 
 void LightingNotification::setBrightnessLevel(int brightnessLevel)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 // The short brightness indicator shown while the user changes the lighting's brightness.
 class LightingNotification : public Notification

@@ -1,7 +1,7 @@
-#include "notification.h"
+#include "notifications/notification.h"
 
-#include "appsettings.h"
-#include "usernotificationstate.h"
+#include "notifications/usernotificationstate.h"
+#include "settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notificationtype.h"
+#include "core/notificationtype.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "notification.h"
-#include "notificationtype.h"
-#include "preparedatapackage.h"
+#include "core/notificationtype.h"
+#include "notifications/notification.h"
+#include "notifications/preparedatapackage.h"
 
 #include <QHash>
 #include <QObject>

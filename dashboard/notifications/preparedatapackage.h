@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicetype.h"
-#include "notificationtype.h"
+#include "core/devicetype.h"
+#include "core/notificationtype.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "setupabnormalnotification.h"
+#include "notifications/setupabnormalnotification.h"
 
 #include <utility>
 

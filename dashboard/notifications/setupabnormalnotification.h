@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setupnotification.h"
-#include "abnormalnotification.h"
+#include "notifications/abnormalnotification.h"
+#include "notifications/setupnotification.h"
 
 // Builds the AbnormalNotification.
 class SetupAbnormalNotification : public SetupNotification

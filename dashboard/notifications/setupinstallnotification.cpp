@@ -1,4 +1,4 @@
-#include "setupinstallnotification.h"
+#include "notifications/setupinstallnotification.h"
 
 #include <utility>
 

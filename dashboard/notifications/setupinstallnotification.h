@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setupnotification.h"
-#include "installnotification.h"
+#include "notifications/installnotification.h"
+#include "notifications/setupnotification.h"
 
 // Builds the InstallNotification.
 class SetupInstallNotification : public SetupNotification

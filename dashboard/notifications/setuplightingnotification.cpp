@@ -1,4 +1,4 @@
-#include "setuplightingnotification.h"
+#include "notifications/setuplightingnotification.h"
 
 #include <utility>
 

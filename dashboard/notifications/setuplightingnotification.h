@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setupnotification.h"
-#include "lightingnotification.h"
+#include "notifications/lightingnotification.h"
+#include "notifications/setupnotification.h"
 
 // Builds the LightingNotification.
 class SetupLightingNotification : public SetupNotification

@@ -1,4 +1,4 @@
-#include "setupnotification.h"
+#include "notifications/setupnotification.h"
 
 #include <utility>
 

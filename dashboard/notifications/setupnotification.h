@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 #include <QRect>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "setupundetecteddevicenotification.h"
+#include "notifications/setupundetecteddevicenotification.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setupnotification.h"
-#include "undetecteddevicenotification.h"
+#include "notifications/setupnotification.h"
+#include "notifications/undetecteddevicenotification.h"
 
 // Builds the UndetectedDeviceNotification.
 class SetupUndetectedDeviceNotification : public SetupNotification

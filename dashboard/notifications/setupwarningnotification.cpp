@@ -1,4 +1,4 @@
-#include "setupwarningnotification.h"
+#include "notifications/setupwarningnotification.h"
 
 #include <utility>
 

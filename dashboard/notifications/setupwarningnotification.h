@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setupnotification.h"
-#include "warningnotification.h"
+#include "notifications/setupnotification.h"
+#include "notifications/warningnotification.h"
 
 // Builds the WarningNotification.
 class SetupWarningNotification : public SetupNotification

@@ -1,4 +1,4 @@
-#include "undetecteddevicenotification.h"
+#include "notifications/undetecteddevicenotification.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 // The devices that are not detected ("CPU Cooler", "Lighting", "Cooling System", ...)
 // and the advice to call support.

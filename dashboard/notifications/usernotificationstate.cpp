@@ -1,4 +1,4 @@
-#include "usernotificationstate.h"
+#include "notifications/usernotificationstate.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

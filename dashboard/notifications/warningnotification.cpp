@@ -1,4 +1,4 @@
-#include "warningnotification.h"
+#include "notifications/warningnotification.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification.h"
+#include "notifications/notification.h"
 
 // The overheating warning: the items that overheat ("CPU", "GPU", or "Overheating" on
 // the Velmora model) in its title, and the advice to shut down and call support.

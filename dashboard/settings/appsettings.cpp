@@ -1,15 +1,15 @@
-#include "appsettings.h"
+#include "settings/appsettings.h"
 
-#include "boundedread.h"
-#include "datafolder.h"
-#include "downloader.h"
-#include "installerfile.h"
-#include "manifestreader.h"
-#include "postedcalls.h"
-#include "releasekey.h"
-#include "settingsxmlformat.h"
-#include "swpkginfofactory.h"
-#include "workerthread.h"
+#include "core/boundedread.h"
+#include "core/postedcalls.h"
+#include "core/workerthread.h"
+#include "settings/datafolder.h"
+#include "settings/settingsxmlformat.h"
+#include "update/downloader.h"
+#include "update/installerfile.h"
+#include "update/manifestreader.h"
+#include "update/releasekey.h"
+#include "update/swpkginfofactory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

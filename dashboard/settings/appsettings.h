@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swinfo.h"
-#include "swpkgmgr.h"
+#include "update/swinfo.h"
+#include "update/swpkgmgr.h"
 
 #include <QDate>
 #include <QObject>

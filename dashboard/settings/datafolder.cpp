@@ -1,4 +1,4 @@
-#include "datafolder.h"
+#include "settings/datafolder.h"
 
 #include <QDir>
 

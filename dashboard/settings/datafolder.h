@@ -1,6 +1,6 @@
 #pragma once
 
-#include "userfolders.h"
+#include "platform/userfolders.h"
 
 #include <QString>
 

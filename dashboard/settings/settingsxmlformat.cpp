@@ -1,6 +1,6 @@
-#include "settingsxmlformat.h"
+#include "settings/settingsxmlformat.h"
 
-#include "boundedread.h"
+#include "core/boundedread.h"
 
 #include <QDate>
 #include <QXmlStreamReader>

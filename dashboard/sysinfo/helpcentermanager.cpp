@@ -1,6 +1,6 @@
-#include "helpcentermanager.h"
+#include "sysinfo/helpcentermanager.h"
 
-#include "programfiles.h"
+#include "sysinfo/programfiles.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "helpcentermodel.h"
+#include "sysinfo/helpcentermodel.h"
 
-#include "programfiles.h"
+#include "sysinfo/programfiles.h"
 
 HelpCenterModel::HelpCenterModel(const QString &homepageUrl, QObject *parent) : QAbstractListModel(parent)
 {

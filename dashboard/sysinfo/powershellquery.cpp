@@ -1,6 +1,6 @@
-#include "powershellquery.h"
+#include "sysinfo/powershellquery.h"
 
-#include "executablename.h"
+#include "platform/executablename.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

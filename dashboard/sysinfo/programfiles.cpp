@@ -1,6 +1,6 @@
-#include "programfiles.h"
+#include "sysinfo/programfiles.h"
 
-#include "executablename.h"
+#include "platform/executablename.h"
 
 #include <QDir>
 

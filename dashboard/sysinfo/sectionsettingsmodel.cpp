@@ -1,6 +1,6 @@
-#include "sectionsettingsmodel.h"
+#include "sysinfo/sectionsettingsmodel.h"
 
-#include "settingsmodel.h"
+#include "sysinfo/settingsmodel.h"
 
 SectionSettingsModel::SectionSettingsModel(QObject *parent) : QAbstractListModel(parent)
 {

@@ -1,7 +1,7 @@
-#include "settingsinfomanager.h"
+#include "sysinfo/settingsinfomanager.h"
 
-#include "atomicfile.h"
-#include "sectionsettingsmodel.h"
+#include "core/atomicfile.h"
+#include "sysinfo/sectionsettingsmodel.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>

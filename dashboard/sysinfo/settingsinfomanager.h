@@ -1,9 +1,9 @@
 #pragma once
 
-#include "objectlink.h"
-#include "powershellquery.h"
-#include "sectionsettingsmodel.h"
-#include "systeminfoparser.h"
+#include "core/objectlink.h"
+#include "sysinfo/powershellquery.h"
+#include "sysinfo/sectionsettingsmodel.h"
+#include "sysinfo/systeminfoparser.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "settingsitem.h"
+#include "sysinfo/settingsitem.h"
 
 SettingsItem::SettingsItem(const QString &title, const QString &data, QObject *parent)
     : QObject(parent), m_title(title), m_data(data)

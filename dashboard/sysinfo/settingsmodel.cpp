@@ -1,6 +1,6 @@
-#include "settingsmodel.h"
+#include "sysinfo/settingsmodel.h"
 
-#include "settingsitem.h"
+#include "sysinfo/settingsitem.h"
 
 SettingsModel::SettingsModel(QObject *parent) : QAbstractListModel(parent)
 {

@@ -1,4 +1,4 @@
-#include "socialmodel.h"
+#include "sysinfo/socialmodel.h"
 
 SocialModel::SocialModel(QObject *parent) : QAbstractListModel(parent)
 {

@@ -1,4 +1,4 @@
-#include "systeminfoparser.h"
+#include "sysinfo/systeminfoparser.h"
 
 #include <QStringList>
 

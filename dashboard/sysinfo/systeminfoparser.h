@@ -1,7 +1,7 @@
 #pragma once
 
-#include "powershellqueries.h"
-#include "sectionsettingsmodel.h"
+#include "sysinfo/powershellqueries.h"
+#include "sysinfo/sectionsettingsmodel.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "downloader.h"
+#include "update/downloader.h"
 
-#include "downloadstate.h"
+#include "update/downloadstate.h"
 
 #include <QFileDevice>
 #include <QNetworkAccessManager>

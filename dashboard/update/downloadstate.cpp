@@ -1,6 +1,6 @@
-#include "downloadstate.h"
+#include "update/downloadstate.h"
 
-#include "downloader.h"
+#include "update/downloader.h"
 
 namespace FtpDownload {
 

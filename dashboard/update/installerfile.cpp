@@ -1,6 +1,6 @@
-#include "installerfile.h"
+#include "update/installerfile.h"
 
-#include "privateexecutable.h"
+#include "update/privateexecutable.h"
 
 #include <QCryptographicHash>
 #include <QDir>

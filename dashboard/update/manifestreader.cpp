@@ -1,7 +1,7 @@
-#include "manifestreader.h"
+#include "update/manifestreader.h"
 
-#include "boundedread.h"
-#include "xmlobjectfactory.h"
+#include "core/boundedread.h"
+#include "update/xmlobjectfactory.h"
 
 #include <QIODevice>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlelement.h"
+#include "update/xmlelement.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "privateexecutable.h"
+#include "update/privateexecutable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "progressmodel.h"
+#include "update/progressmodel.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

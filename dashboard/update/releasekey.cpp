@@ -1,6 +1,6 @@
-#include "releasekey.h"
+#include "update/releasekey.h"
 
-#include "swpkginfo.h"
+#include "update/swpkginfo.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "swinfo.h"
+#include "update/swinfo.h"
 
 SwInfo::SwInfo(const QString &runningVersion, QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "progressmodel.h"
-#include "swpkginfo.h"
+#include "update/progressmodel.h"
+#include "update/swpkginfo.h"
 
 #include <QObject>
 #include <QString>

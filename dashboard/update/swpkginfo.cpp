@@ -1,4 +1,4 @@
-#include "swpkginfo.h"
+#include "update/swpkginfo.h"
 
 QString SwPkgInfo::tagName() const
 {

@@ -1,6 +1,6 @@
-#include "swpkginfofactory.h"
+#include "update/swpkginfofactory.h"
 
-#include "swpkginfo.h"
+#include "update/swpkginfo.h"
 
 std::unique_ptr<XmlElement> SwPkgInfoFactory::create(const QString &tagName) const
 {

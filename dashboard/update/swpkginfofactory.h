@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlobjectfactory.h"
+#include "update/xmlobjectfactory.h"
 
 // Makes an SwPkgInfo for each "CurrentVersion" element (case-sensitive) of the manifest.
 class SwPkgInfoFactory : public XmlObjectFactory

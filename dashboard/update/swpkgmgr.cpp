@@ -1,8 +1,8 @@
-#include "swpkgmgr.h"
+#include "update/swpkgmgr.h"
 
-#include "installerfile.h"
-#include "releasekey.h"
-#include "swpkginfo.h"
+#include "update/installerfile.h"
+#include "update/releasekey.h"
+#include "update/swpkginfo.h"
 
 #include <QtDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "manifestreader.h"
-#include "swpkginfofactory.h"
+#include "update/manifestreader.h"
+#include "update/swpkginfofactory.h"
 
 #include <QObject>
 #include <QVersionNumber>

@@ -1,6 +1,6 @@
 #include "dataminingmgr.h"
 
-#include "powershellquery.h"
+#include "sysinfo/powershellquery.h"
 #include "systeminfoquery.h"
 
 #include <QDateTime>

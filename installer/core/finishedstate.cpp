@@ -4,8 +4,8 @@
 #include "installationcontroller.h"
 #include "installationprocess.h"
 #include "installerplatform.h"
+#include "platform/userfolders.h"
 #include "uninstallentry.h"
-#include "userfolders.h"
 
 #include <QDebug>
 

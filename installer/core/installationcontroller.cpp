@@ -1,13 +1,13 @@
 #include "installationcontroller.h"
 
 #include "dataminingmgr.h"
-#include "executablename.h"
 #include "installationprocess.h"
 #include "installationstate.h"
 #include "installerplatform.h"
+#include "platform/executablename.h"
+#include "platform/userfolders.h"
 #include "selectingtargetdirstate.h"
-#include "settingsxmlformat.h"
-#include "userfolders.h"
+#include "settings/settingsxmlformat.h"
 
 #include <QCoreApplication>
 #include <QDebug>

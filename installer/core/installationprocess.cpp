@@ -2,17 +2,17 @@
 
 #include "dataminingmgr.h"
 #include "desktopentry.h"
-#include "executablename.h"
 #include "folderremoval.h"
 #include "foldertrust.h"
 #include "helperprotocol.h"
 #include "installationcontroller.h"
 #include "installerplatform.h"
+#include "platform/executablename.h"
+#include "platform/userfolders.h"
 #include "privilegedhelper.h"
 #include "privilegedremoval.h"
 #include "qtservicecontroller.h"
 #include "systemregistry.h"
-#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "privilegedremoval.h"
 
 #include "desktopentry.h"
-#include "executablename.h"
 #include "folderremoval.h"
 #include "installationcontroller.h"
 #include "installerplatform.h"
+#include "platform/executablename.h"
 #include "qtservicecontroller.h"
 #include "selfdelete.h"
 #include "systemregistry.h"

@@ -2,7 +2,7 @@
 // dashboard and the service do, and prints the replies. Run it with the drop-in
 // hidapi library first in LD_LIBRARY_PATH to talk to the virtual machine.
 
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 
 #include <hidapi/hidapi.h>
 

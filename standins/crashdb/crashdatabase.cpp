@@ -1,7 +1,7 @@
 #include "crashdatabase.h"
 
+#include "platform/userfolders.h"
 #include "reportfiles.h"
-#include "userfolders.h"
 
 #include <QDateTime>
 #include <QDir>

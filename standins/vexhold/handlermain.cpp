@@ -9,7 +9,7 @@
 // Exit code 0 when the report was committed.
 
 #include "crashdatabase.h"
-#include "executablename.h"
+#include "platform/executablename.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // standins/crashdb/PROTOCOL.md.
 
 #include "crashdatabase.h"
-#include "executablename.h"
 #include "handlerlaunch.h"
+#include "platform/executablename.h"
 
 #include <client/linux/handler/exception_handler.h>
 

@@ -2,7 +2,7 @@
 // meets them: several processes on one machine, fault injection from the control
 // command, and a machine that goes away.
 
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 #include "simprocess.h"
 
 #include <hidapi/hidapi.h>

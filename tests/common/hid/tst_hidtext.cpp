@@ -1,5 +1,5 @@
-#include "hidcommandtext_p.h"
-#include "hidtransport.h"
+#include "hid/hidcommandtext_p.h"
+#include "hid/hidtransport.h"
 
 #include <QtTest>
 

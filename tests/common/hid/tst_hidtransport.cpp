@@ -1,7 +1,7 @@
 // The transport against in-process emulated controllers: a virtual machine served
 // on a private socket from this process, reached through the drop-in hidapi library.
 
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 #include "simcooler.h"
 #include "simlighting.h"
 #include "simmachine.h"

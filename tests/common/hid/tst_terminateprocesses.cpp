@@ -1,4 +1,4 @@
-#include "hidtransport.h"
+#include "hid/hidtransport.h"
 
 #include <QtTest>
 

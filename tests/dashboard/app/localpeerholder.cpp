@@ -3,7 +3,7 @@
 // is the instance, then every message it receives on a line of its own, until killed.
 // Arguments: the application id and the folder of the lock and the socket.
 
-#include "qtlocalpeer.h"
+#include "app/qtlocalpeer.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,7 +3,7 @@
 // The dashboard's window on a virtual machine of its own, for the tests that drive the
 // window as the user does and watch what reaches the machine's controllers.
 
-#include "eventmanager.h"
+#include "app/eventmanager.h"
 #include "scenerig.h"
 #include "simprocess.h"
 

@@ -4,13 +4,13 @@
 // loaded through the same setup as the program, on the real platform manager, settings
 // and models of a private data folder, against the virtual machine the test started.
 
-#include "appsettings.h"
-#include "dashboardscene.h"
-#include "powershellquery.h"
+#include "app/dashboardscene.h"
+#include "devices/zephclock.h"
+#include "devices/zephmanager.h"
 #include "quickitems.h"
-#include "settingsinfomanager.h"
-#include "zephclock.h"
-#include "zephmanager.h"
+#include "settings/appsettings.h"
+#include "sysinfo/powershellquery.h"
+#include "sysinfo/settingsinfomanager.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

@@ -5,8 +5,8 @@
 // one, never a cut or an empty one.
 
 #include "dashboardrig.h"
-#include "devicefancurvemodel.h"
-#include "fancurvefile.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvefile.h"
 #include "simprocess.h"
 #include "testfiles.h"
 

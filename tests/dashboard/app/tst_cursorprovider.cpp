@@ -2,7 +2,7 @@
 // the test's own): fitted into 32 x 32 with its hot spot in the middle, and the arrow
 // cursor when the picture is not there.
 
-#include "cursorprovider.h"
+#include "app/cursorprovider.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

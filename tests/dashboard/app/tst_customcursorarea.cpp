@@ -3,7 +3,7 @@
 // however the hover ends: the mouse leaves, or the item is hidden, taken out of the
 // window or destroyed under the mouse.
 
-#include "customcursorarea.h"
+#include "app/customcursorarea.h"
 
 #include <QGuiApplication>
 #include <QPointer>

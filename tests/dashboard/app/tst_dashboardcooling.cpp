@@ -4,11 +4,11 @@
 // fails the test. Screenshots go to the build folder (cooling-*.png).
 
 #include "../fancurve/curvefixture.h"
-#include "curvepointmodel.h"
-#include "devicefancurvemodel.h"
-#include "devicesequencer.h"
-#include "fancurvetoolmanager.h"
-#include "lumiskmanager.h"
+#include "devices/devicesequencer.h"
+#include "devices/lumiskmanager.h"
+#include "fancurve/curvepointmodel.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvetoolmanager.h"
 #include "machinescene.h"
 #include "warningrecorder.h"
 

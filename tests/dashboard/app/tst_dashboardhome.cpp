@@ -4,10 +4,10 @@
 // warning fails the test. Screenshots go to the build folder (home-<machine>.png,
 // home-effects.png, home-colour.png).
 
-#include "coolermodel.h"
-#include "lightingmodel.h"
 #include "machinescene.h"
-#include "notificationmanager.h"
+#include "models/coolermodel.h"
+#include "models/lightingmodel.h"
+#include "notifications/notificationmanager.h"
 #include "warningrecorder.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // setup as the program, on the real platform manager, settings and models, against a
 // virtual Velmora, on a real X display. Any QML warning fails the test.
 
-#include "eventmanager.h"
-#include "hotkeyhandler.h"
-#include "notification.h"
-#include "notificationmanager.h"
+#include "app/eventmanager.h"
+#include "app/hotkeyhandler.h"
+#include "notifications/notification.h"
+#include "notifications/notificationmanager.h"
 #include "scenerig.h"
 #include "simprocess.h"
 #include "warningrecorder.h"

@@ -1,7 +1,7 @@
 // The event manager passes every single-instance message on, and only the exact word
 // "quit" then ends the running event loop.
 
-#include "eventmanager.h"
+#include "app/eventmanager.h"
 
 #include <QSignalSpy>
 #include <QtTest>

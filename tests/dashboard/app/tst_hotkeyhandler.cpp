@@ -3,7 +3,7 @@
 // on too, quick presses a second apart, a silent end where the key cannot be had, and
 // a stop that cuts the listener's pause short and gives the key back.
 
-#include "hotkeyhandler.h"
+#include "app/hotkeyhandler.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The clean-up of the former Lite edition's folder: removed after the start delay,
 // nothing done when it is absent, and stop() ends a waiting clean-up at once.
 
-#include "litefoldercleanup.h"
+#include "app/litefoldercleanup.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // Each test gets a runtime folder of its own; frames are built here from the wire format
 // in the header, not with the peer's encoder.
 
-#include "qtlocalpeer.h"
+#include "app/qtlocalpeer.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>

@@ -1,7 +1,7 @@
 // Rounded corners by window mask: points in the corners fall outside the mask as far
 // as the radius reaches, the edges between the corners stay inside.
 
-#include "utils.h"
+#include "app/utils.h"
 
 #include <QWindow>
 #include <QtTest>

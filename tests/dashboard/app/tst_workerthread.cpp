@@ -1,7 +1,7 @@
 // The worker thread: posted jobs run on it, in order; stop() runs what was posted before
 // it and drops what comes after; timers made on its context run there and go there.
 
-#include "workerthread.h"
+#include "core/workerthread.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // Shared pieces of the device manager tests: settings in a private data folder, the
 // service's datagrams and the process's thread count.
 
-#include "appsettings.h"
+#include "settings/appsettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,13 @@
 // manager with its models on settings of a private data folder, and the PowerShell
 // stand-in answering the graphics-adapter queries.
 
-#include "coolermodel.h"
 #include "devicefixture.h"
-#include "lightingmodel.h"
-#include "powershellqueries.h"
-#include "powershellquery.h"
-#include "zephclock.h"
-#include "zephmanager.h"
+#include "devices/zephclock.h"
+#include "devices/zephmanager.h"
+#include "models/coolermodel.h"
+#include "models/lightingmodel.h"
+#include "sysinfo/powershellqueries.h"
+#include "sysinfo/powershellquery.h"
 
 #include <QColor>
 #include <QSignalSpy>

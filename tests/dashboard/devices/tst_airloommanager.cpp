@@ -1,9 +1,9 @@
 // The service link receiver: port choice, datagram decoding, freshness, and reads from
 // a scan thread while datagrams arrive.
 
-#include "airloommanager.h"
 #include "devicefixture.h"
-#include "loggingmodel.h"
+#include "devices/airloommanager.h"
+#include "models/loggingmodel.h"
 
 #include <QSet>
 #include <QThread>

@@ -1,11 +1,11 @@
 // The cooler manager against in-process emulated Quenby coolers: presence, the count
 // to the fifth unanswered poll, the return of a silent cooler, decoding and faults.
 
-#include "coolermanager.h"
-#include "coolermodel.h"
-#include "fanmodel.h"
-#include "hidtransport.h"
+#include "devices/coolermanager.h"
+#include "hid/hidtransport.h"
 #include "inprocessmachine.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

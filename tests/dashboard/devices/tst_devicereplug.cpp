@@ -2,14 +2,14 @@
 // driven directly: the manager and the emergency manager end in the right state every
 // time, and no thread, timer thread or descriptor is left behind.
 
-#include "coolermanager.h"
-#include "coolermodel.h"
 #include "devicefixture.h"
-#include "emergencymanager.h"
+#include "devices/coolermanager.h"
+#include "devices/emergencymanager.h"
+#include "devices/lightingmanager.h"
+#include "devices/lumiskmanager.h"
 #include "inprocessmachine.h"
-#include "lightingmanager.h"
-#include "lightingmodel.h"
-#include "lumiskmanager.h"
+#include "models/coolermodel.h"
+#include "models/lightingmodel.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -3,15 +3,15 @@
 // the warning pattern it calls for on the simulated lighting controller, and the
 // pattern ends when the cause is gone.
 
-#include "coolermanager.h"
-#include "coolermodel.h"
+#include "core/postedcalls.h"
 #include "devicefixture.h"
-#include "emergencymanager.h"
-#include "fanmodel.h"
-#include "lightingmanager.h"
-#include "lightingmodel.h"
-#include "lumiskmanager.h"
-#include "postedcalls.h"
+#include "devices/coolermanager.h"
+#include "devices/emergencymanager.h"
+#include "devices/lightingmanager.h"
+#include "devices/lumiskmanager.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
+#include "models/lightingmodel.h"
 #include "simprocess.h"
 
 #include <QJsonDocument>

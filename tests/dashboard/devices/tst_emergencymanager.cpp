@@ -2,12 +2,12 @@
 // controller: reason priorities, the command each leaves on the controller, the
 // both-failed mode on its own thread, abnormal cooling, reapplying and clean-up.
 
+#include "core/workerthread.h"
 #include "devicefixture.h"
-#include "emergencymanager.h"
+#include "devices/emergencymanager.h"
+#include "devices/lightingmanager.h"
 #include "inprocessmachine.h"
-#include "lightingmanager.h"
-#include "lightingmodel.h"
-#include "workerthread.h"
+#include "models/lightingmodel.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // an overheating emergency and shuts down, on a virtual Velmora whose lighting
 // controller takes 2 s to answer each command. The figures are printed.
 
-#include "coolermodel.h"
-#include "devicefancurvemodel.h"
-#include "fancurvetoolmanager.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvetoolmanager.h"
 #include "inprocessmachine.h"
+#include "models/coolermodel.h"
 #include "platformfixture.h"
 
 #include <QElapsedTimer>

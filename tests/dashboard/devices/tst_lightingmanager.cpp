@@ -2,10 +2,10 @@
 // variant, status reads and presence, the user's pending command, and the warning
 // commands of the emergency manager.
 
-#include "hidtransport.h"
+#include "devices/lightingmanager.h"
+#include "hid/hidtransport.h"
 #include "inprocessmachine.h"
-#include "lightingmanager.h"
-#include "lightingmodel.h"
+#include "models/lightingmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

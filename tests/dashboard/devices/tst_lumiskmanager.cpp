@@ -2,12 +2,12 @@
 // and its decoding into both cooler models, presence, abnormal cooling, the firmware
 // version and fan mode, thresholds and the service's readings.
 
-#include "airloommanager.h"
-#include "coolermodel.h"
 #include "devicefixture.h"
-#include "fanmodel.h"
+#include "devices/airloommanager.h"
+#include "devices/lumiskmanager.h"
 #include "inprocessmachine.h"
-#include "lumiskmanager.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

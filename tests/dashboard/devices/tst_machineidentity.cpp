@@ -2,8 +2,8 @@
 // graphics card the queries name, the questions asked on the way, and the lighting
 // controller's variant and firmware.
 
-#include "machineidentity.h"
-#include "powershellqueries.h"
+#include "devices/machineidentity.h"
+#include "sysinfo/powershellqueries.h"
 
 #include <QtTest>
 

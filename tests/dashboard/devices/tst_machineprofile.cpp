@@ -1,8 +1,8 @@
 // The table of machine kinds: each kind's steps, thresholds, fans, commit mask and the
 // facts the screens read.
 
-#include "machineidentity.h"
-#include "machineprofile.h"
+#include "devices/machineidentity.h"
+#include "devices/machineprofile.h"
 
 #include <QtTest>
 

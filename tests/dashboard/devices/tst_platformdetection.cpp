@@ -2,11 +2,11 @@
 // virtual machines, with the graphics-adapter queries answered by a fake or by broken
 // PowerShell programs.
 
-#include "appsettings.h"
-#include "devicesmodel.h"
+#include "devices/devicesmodel.h"
 #include "inprocessmachine.h"
 #include "platformfixture.h"
-#include "powershellquery.h"
+#include "settings/appsettings.h"
+#include "sysinfo/powershellquery.h"
 
 #include <QElapsedTimer>
 #include <QFile>

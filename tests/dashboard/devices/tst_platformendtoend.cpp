@@ -3,7 +3,7 @@
 // Quenby that loses a cooler. The lighting controller shows the warning and returns
 // to the user's own lighting.
 
-#include "corestate.h"
+#include "devices/corestate.h"
 #include "platformfixture.h"
 #include "simprocess.h"
 

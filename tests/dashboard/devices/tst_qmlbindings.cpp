@@ -5,11 +5,11 @@
 // it can, the way the scans hand theirs over. Nothing may crash, and every binding must
 // be evaluated on the interface thread.
 
-#include "coolermodel.h"
-#include "fanmodel.h"
+#include "core/objectlink.h"
 #include "inprocessmachine.h"
-#include "lightingmodel.h"
-#include "objectlink.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
+#include "models/lightingmodel.h"
 #include "platformfixture.h"
 
 #include <QDeadlineTimer>

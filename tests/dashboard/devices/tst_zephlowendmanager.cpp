@@ -1,11 +1,11 @@
 // The low-end platform manager: the GPU side of a Quenby Lite fed from the service's
 // datagrams, its thresholds and the Quenby Lite flag.
 
-#include "airloommanager.h"
-#include "coolermodel.h"
 #include "devicefixture.h"
-#include "fanmodel.h"
-#include "zephlowendmanager.h"
+#include "devices/airloommanager.h"
+#include "devices/zephlowendmanager.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,15 +1,15 @@
 // The platform manager's state machine, device events, watchdog and shutdown, on
 // in-process virtual machines with a clock the test moves.
 
-#include "corestate.h"
-#include "coolermanager.h"
-#include "devicefancurvemodel.h"
-#include "devicesequencer.h"
-#include "emergencymanager.h"
-#include "fancurvetoolmanager.h"
+#include "devices/coolermanager.h"
+#include "devices/corestate.h"
+#include "devices/devicesequencer.h"
+#include "devices/emergencymanager.h"
+#include "devices/lightingmanager.h"
+#include "devices/lumiskmanager.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvetoolmanager.h"
 #include "inprocessmachine.h"
-#include "lightingmanager.h"
-#include "lumiskmanager.h"
 #include "platformfixture.h"
 #include "simcooler.h"
 

@@ -1,9 +1,9 @@
 // The platform manager against the virtual machine process, one of each kind with
 // both lighting variants, the graphics adapters answered by the PowerShell stand-in.
 
-#include "corestate.h"
-#include "devicesequencer.h"
-#include "devicesmodel.h"
+#include "devices/corestate.h"
+#include "devices/devicesequencer.h"
+#include "devices/devicesmodel.h"
 #include "platformfixture.h"
 #include "simprocess.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fancurvemodel.h"
+#include "fancurve/fancurvemodel.h"
 
 #include <QPair>
 #include <QVector>

@@ -1,6 +1,6 @@
 // Saves a large file with the atomic file writer under a file size limit, so that the
 // kernel kills this process part-way through the save.
-#include "atomicfile.h"
+#include "core/atomicfile.h"
 
 #include <QByteArray>
 #include <QString>

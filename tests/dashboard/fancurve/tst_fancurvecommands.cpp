@@ -1,7 +1,7 @@
 #include "curvefixture.h"
-#include "devicefancurvemodel.h"
-#include "fancurvecommands.h"
-#include "fancurvefile.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvecommands.h"
+#include "fancurve/fancurvefile.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "atomicfile.h"
+#include "core/atomicfile.h"
 #include "curvefixture.h"
-#include "devicefancurvemodel.h"
-#include "fancurvefile.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvefile.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "curvefixture.h"
-#include "curvepointmodel.h"
-#include "devicefancurvemodel.h"
-#include "fancollections.h"
-#include "fancurvemodel.h"
+#include "fancurve/curvepointmodel.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancollections.h"
+#include "fancurve/fancurvemodel.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -1,14 +1,14 @@
 // The fan curve tool and the Lumisk manager drive a pellix-sim process: each preset and
 // a custom profile are uploaded, and the simulated fans follow the curve in force as
 // the simulated temperatures are raised and lowered.
-#include "appsettings.h"
 #include "curvefixture.h"
-#include "devicefancurvemodel.h"
-#include "fancurvecommands.h"
-#include "fancurvefile.h"
-#include "fancurvetoolmanager.h"
-#include "lumiskmanager.h"
-#include "machineprofile.h"
+#include "devices/lumiskmanager.h"
+#include "devices/machineprofile.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvecommands.h"
+#include "fancurve/fancurvefile.h"
+#include "fancurve/fancurvetoolmanager.h"
+#include "settings/appsettings.h"
 #include "simprocess.h"
 
 #include <QJsonArray>

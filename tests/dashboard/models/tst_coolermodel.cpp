@@ -1,6 +1,6 @@
-#include "coolermodel.h"
-#include "fanmodel.h"
-#include "loggingmodel.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
+#include "models/loggingmodel.h"
 #include "protocol/replytext.h"
 
 #include "simcooler.h"

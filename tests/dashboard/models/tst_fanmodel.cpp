@@ -1,5 +1,5 @@
-#include "fanitem.h"
-#include "fanmodel.h"
+#include "models/fanitem.h"
+#include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "lightingmodel.h"
-#include "loggingmodel.h"
+#include "models/lightingmodel.h"
+#include "models/loggingmodel.h"
 #include "protocol/replytext.h"
 
 #include "simlighting.h"

@@ -4,11 +4,11 @@
 // with the main thread busy while the feeders post; the ThreadSanitizer build runs them
 // as well.
 
-#include "coolermodel.h"
-#include "fanmodel.h"
-#include "lightingmodel.h"
-#include "loggingmodel.h"
-#include "objectlink.h"
+#include "core/objectlink.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
+#include "models/lightingmodel.h"
+#include "models/loggingmodel.h"
 #include "protocol/replytext.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "preparedatapackage.h"
+#include "notifications/preparedatapackage.h"
 
 #include <QtTest>
 

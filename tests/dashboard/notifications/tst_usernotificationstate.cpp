@@ -1,7 +1,7 @@
-#include "notification.h"
-#include "notificationmanager.h"
-#include "sceneqml.h"
-#include "usernotificationstate.h"
+#include "app/sceneqml.h"
+#include "notifications/notification.h"
+#include "notifications/notificationmanager.h"
+#include "notifications/usernotificationstate.h"
 
 #include <QApplication>
 #include <QDBusConnection>

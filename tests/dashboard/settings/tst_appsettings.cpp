@@ -1,6 +1,6 @@
-#include "appsettings.h"
-#include "datafolder.h"
-#include "settingsxmlformat.h"
+#include "settings/appsettings.h"
+#include "settings/datafolder.h"
+#include "settings/settingsxmlformat.h"
 #include "testfiles.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "settingsxmlformat.h"
+#include "settings/settingsxmlformat.h"
 
 #include <QBuffer>
 #include <QDate>

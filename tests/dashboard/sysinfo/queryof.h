@@ -1,6 +1,6 @@
 #pragma once
 
-#include "powershellqueries.h"
+#include "sysinfo/powershellqueries.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "helpcentermanager.h"
-#include "helpcentermodel.h"
-#include "socialmodel.h"
+#include "sysinfo/helpcentermanager.h"
+#include "sysinfo/helpcentermodel.h"
+#include "sysinfo/socialmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

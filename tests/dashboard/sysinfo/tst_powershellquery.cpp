@@ -1,5 +1,5 @@
 #include "fakepowershell.h"
-#include "powershellquery.h"
+#include "sysinfo/powershellquery.h"
 #include "warningrecorder.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "sectionsettingsmodel.h"
-#include "settingsitem.h"
-#include "settingsmodel.h"
+#include "sysinfo/sectionsettingsmodel.h"
+#include "sysinfo/settingsitem.h"
+#include "sysinfo/settingsmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

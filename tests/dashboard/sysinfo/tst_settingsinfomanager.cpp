@@ -1,9 +1,9 @@
 #include "fakepowershell.h"
 #include "queryof.h"
-#include "sectionsettingsmodel.h"
-#include "settingsinfomanager.h"
-#include "settingsitem.h"
-#include "settingsmodel.h"
+#include "sysinfo/sectionsettingsmodel.h"
+#include "sysinfo/settingsinfomanager.h"
+#include "sysinfo/settingsitem.h"
+#include "sysinfo/settingsmodel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

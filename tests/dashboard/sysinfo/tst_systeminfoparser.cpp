@@ -1,5 +1,5 @@
 #include "queryof.h"
-#include "systeminfoparser.h"
+#include "sysinfo/systeminfoparser.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,15 +1,15 @@
 #include "testfeeder.h"
 
-#include "appsettings.h"
-#include "coolermodel.h"
-#include "dashboardscene.h"
-#include "devicefancurvemodel.h"
-#include "fancurvetoolmanager.h"
-#include "lightingmodel.h"
-#include "sectionsettingsmodel.h"
-#include "zephmanager.h"
+#include "app/dashboardscene.h"
+#include "devices/zephmanager.h"
+#include "fancurve/devicefancurvemodel.h"
+#include "fancurve/fancurvetoolmanager.h"
+#include "models/coolermodel.h"
+#include "models/lightingmodel.h"
+#include "settings/appsettings.h"
+#include "sysinfo/sectionsettingsmodel.h"
 
-#include "fancurvefile.h"
+#include "fancurve/fancurvefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

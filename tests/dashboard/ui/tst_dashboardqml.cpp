@@ -3,13 +3,13 @@
 // that is never started. The test file drives the models through "feeder". Any QML
 // warning fails the run.
 
-#include "appsettings.h"
-#include "dashboardscene.h"
-#include "settingsinfomanager.h"
+#include "app/dashboardscene.h"
+#include "devices/zephclock.h"
+#include "devices/zephmanager.h"
+#include "settings/appsettings.h"
+#include "sysinfo/settingsinfomanager.h"
 #include "testfeeder.h"
 #include "testfiles.h"
-#include "zephclock.h"
-#include "zephmanager.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // QML warning fails the test. Every card is saved as a PNG in the temporary folder
 // (notifyqml-<row>.png) for a look at the drawing.
 
-#include "dashboardscene.h"
-#include "sceneqml.h"
+#include "app/dashboardscene.h"
+#include "app/sceneqml.h"
 #include "quickitems.h"
 #include "warningrecorder.h"
 

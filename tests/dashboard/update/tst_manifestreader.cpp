@@ -1,6 +1,6 @@
-#include "manifestreader.h"
-#include "swpkginfo.h"
-#include "swpkginfofactory.h"
+#include "update/manifestreader.h"
+#include "update/swpkginfo.h"
+#include "update/swpkginfofactory.h"
 
 #include <QBuffer>
 #include <QtTest>

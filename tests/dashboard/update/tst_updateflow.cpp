@@ -1,11 +1,11 @@
 // The update check, download and install of AppSettings against a local HTTPS update
 // server (tests/support/updateserver.py) over real sockets.
 
-#include "appsettings.h"
-#include "downloader.h"
-#include "manifestreader.h"
-#include "updateserver.h"
+#include "settings/appsettings.h"
 #include "testfiles.h"
+#include "update/downloader.h"
+#include "update/manifestreader.h"
+#include "updateserver.h"
 
 #include <QBuffer>
 #include <QJsonArray>

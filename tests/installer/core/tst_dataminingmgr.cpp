@@ -3,7 +3,7 @@
 
 #include "dataminingmgr.h"
 #include "mparticleclient.h"
-#include "powershellquery.h"
+#include "sysinfo/powershellquery.h"
 #include "testfiles.h"
 
 #include <QDateTime>

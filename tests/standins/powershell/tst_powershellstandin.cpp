@@ -1,13 +1,13 @@
 #include "linuxsystem.h"
 #include "powershellanswers.h"
-#include "powershellqueries.h"
 #include "queryof.h"
-#include "sectionsettingsmodel.h"
-#include "settingsinfomanager.h"
-#include "settingsitem.h"
-#include "settingsmodel.h"
 #include "simprocess.h"
-#include "systeminfoparser.h"
+#include "sysinfo/powershellqueries.h"
+#include "sysinfo/sectionsettingsmodel.h"
+#include "sysinfo/settingsinfomanager.h"
+#include "sysinfo/settingsitem.h"
+#include "sysinfo/settingsmodel.h"
+#include "sysinfo/systeminfoparser.h"
 
 #include <QDir>
 #include <QFile>

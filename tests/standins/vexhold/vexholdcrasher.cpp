@@ -3,7 +3,7 @@
 //   vexholdcrasher <folder> <server address> <service key>
 // Exit code 1 when the crash handler did not start.
 
-#include "crashreportinghandler.h"
+#include "app/crashreportinghandler.h"
 
 #include <QCoreApplication>
 

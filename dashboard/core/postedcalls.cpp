@@ -1,4 +1,4 @@
-#include "postedcalls.h"
+#include "core/postedcalls.h"
 
 #include <QMetaObject>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postedcalls.h"
+#include "core/postedcalls.h"
 
 #include <QThread>
 

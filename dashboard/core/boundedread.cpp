@@ -1,4 +1,4 @@
-#include "boundedread.h"
+#include "core/boundedread.h"
 
 bool readBounded(QIODevice &device, qint64 maxBytes, QByteArray *contents)
 {

@@ -1,8 +1,8 @@
-#include "sharedmetatypes.h"
+#include "core/sharedmetatypes.h"
 
-#include "devicetype.h"
-#include "notificationtype.h"
-#include "processtype.h"
+#include "core/devicetype.h"
+#include "core/notificationtype.h"
+#include "core/processtype.h"
 
 void registerSharedMetaTypes()
 {

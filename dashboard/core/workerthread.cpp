@@ -1,6 +1,6 @@
-#include "workerthread.h"
+#include "core/workerthread.h"
 
-#include "postedcalls.h"
+#include "core/postedcalls.h"
 
 #include <QThread>
 
