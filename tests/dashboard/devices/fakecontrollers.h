@@ -38,6 +38,16 @@ inline QString fakeReport(std::initializer_list<int> leading, const QMap<int, in
     return text;
 }
 
+// A report that answers the command the way the lighting controller and the central
+// controller do: it starts with the command's first two bytes.
+inline QString fakeEcho(const QByteArray &command)
+{
+    const QList<QByteArray> fields = command.split(',');
+    if (fields.size() < 2)
+        return QString();
+    return fakeReport({fields.at(0).trimmed().toInt(nullptr, 0), fields.at(1).trimmed().toInt(nullptr, 0)});
+}
+
 class FakeControllers
 {
 public:
