@@ -38,14 +38,28 @@ inline QString fakeReport(std::initializer_list<int> leading, const QMap<int, in
     return text;
 }
 
-// A report that answers the command the way the lighting controller and the central
-// controller do: it starts with the command's first two bytes.
-inline QString fakeEcho(const QByteArray &command)
+// A report of noise, as a faulty controller sends: no command's answer starts like it.
+inline QString fakeNoiseReport()
+{
+    QString text;
+    for (int i = 0; i < 64; ++i)
+        text += QStringLiteral(" %1").arg((0xA5 ^ (i * 37)) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+// Byte k of a command text, read like a C integer literal as the transport reads it
+// (-1 when the command is shorter).
+inline int fakeCommandByte(const QByteArray &command, int k)
 {
     const QList<QByteArray> fields = command.split(',');
-    if (fields.size() < 2)
-        return QString();
-    return fakeReport({fields.at(0).trimmed().toInt(nullptr, 0), fields.at(1).trimmed().toInt(nullptr, 0)});
+    return k < fields.size() ? fields.at(k).trimmed().toInt(nullptr, 0) : -1;
+}
+
+// A report that answers the command the way the lighting controller does: it starts
+// with the command's first two bytes.
+inline QString fakeEcho(const QByteArray &command)
+{
+    return fakeReport({fakeCommandByte(command, 0), fakeCommandByte(command, 1)});
 }
 
 class FakeControllers

@@ -24,15 +24,6 @@ QString statusReport(int temperature = 48, int state = 0)
                        {43, 0x78}, {44, 0x05}});
 }
 
-// What a cooler sends when its report is noise: no command's answer starts like it.
-QString noiseReport()
-{
-    QString text;
-    for (int i = 0; i < 64; ++i)
-        text += QStringLiteral(" %1").arg((0xA5 ^ (i * 37)) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
 } // namespace
 
 class tst_CoolerManager : public QObject
@@ -252,7 +243,7 @@ void tst_CoolerManager::faultyReplies_data()
     QTest::addColumn<bool>("valuesTaken");
     QTest::newRow("busy report") << statusReport(48, 0x14) << true << false;
     // A report that is no status report is no answer: the cooler counts as silent.
-    QTest::newRow("malformed report") << noiseReport() << false << false;
+    QTest::newRow("malformed report") << fakeNoiseReport() << false << false;
     // Five bytes sent, the rest of the report zero.
     QTest::newRow("short report") << fakeReport({0x01, 0x3F}) << true << false;
     QTest::newRow("empty report") << fakeReport({}) << false << false;

@@ -21,23 +21,17 @@ constexpr int kDeadlineMs = 5000;
 const QByteArray kLighting = QByteArrayLiteral("7C3A/0D18");
 const QVector<int> kWarningPrefix = {0x01, 0x8F, 0x00, 0x00, 0x00, 0x02, 0x02};
 
-// The bytes of a command text, read as the controller reads them.
-QVector<int> commandBytes(const QByteArray &command)
-{
-    QVector<int> bytes;
-    for (const QByteArray &field : command.split(','))
-        bytes << field.trimmed().toInt(nullptr, 0);
-    return bytes;
-}
-
 // The warning pattern of a warning command (the end command is pattern 0), or -1 for
 // any other command.
 int warningPattern(const QByteArray &command)
 {
-    const QVector<int> bytes = commandBytes(command);
-    if (bytes.size() != kWarningPrefix.size() + 1 || bytes.mid(0, kWarningPrefix.size()) != kWarningPrefix)
+    if (command.count(',') != kWarningPrefix.size())
         return -1;
-    return bytes.last();
+    for (int k = 0; k < kWarningPrefix.size(); ++k) {
+        if (fakeCommandByte(command, k) != kWarningPrefix.at(k))
+            return -1;
+    }
+    return fakeCommandByte(command, kWarningPrefix.size());
 }
 
 } // namespace

@@ -24,16 +24,11 @@ QString statusReport(int effect, int brightness, int red, int green, int blue)
                                      {12, blue}});
 }
 
-// Byte k of a command text, read as the controller reads it.
-int commandByte(const QString &command, int k)
-{
-    return command.split(QLatin1Char(',')).value(k).toInt(nullptr, 0);
-}
-
 // The colour a lighting command sets, "R G B".
 QString commandColor(const QString &command)
 {
-    return QStringLiteral("%1 %2 %3").arg(commandByte(command, 10)).arg(commandByte(command, 11)).arg(commandByte(command, 12));
+    const QByteArray bytes = command.toLatin1();
+    return QStringLiteral("%1 %2 %3").arg(fakeCommandByte(bytes, 10)).arg(fakeCommandByte(bytes, 11)).arg(fakeCommandByte(bytes, 12));
 }
 
 } // namespace
@@ -178,8 +173,8 @@ void tst_LightingManager::initTakesTheControllerStateAndSendsTheSetting()
     const QString setting = m_controllers->commands(k0D18).last();
     QVERIFY(setting.startsWith(QStringLiteral("0x01,0x83")));
     QCOMPARE(m_model->pendingCommand(), QString());
-    QCOMPARE(commandByte(setting, 7), 4);
-    QCOMPARE(commandByte(setting, 8), 128);
+    QCOMPARE(fakeCommandByte(setting.toLatin1(), 7), 4);
+    QCOMPARE(fakeCommandByte(setting.toLatin1(), 8), 128);
     QCOMPARE(commandColor(setting), QStringLiteral("1 2 3"));
 }
 

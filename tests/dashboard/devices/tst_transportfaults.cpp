@@ -1,11 +1,13 @@
 // The device managers across the real transport and the virtual machine, for what only
-// the transport shows: a stalled controller holding the transport lock, and an answer
-// that comes after the transport stopped reading.
+// the transport shows: a stalled controller holding the transport lock, and answers
+// that come after the transport stopped reading.
 
 #include "coolermanager.h"
 #include "coolermodel.h"
 #include "fanmodel.h"
+#include "devicefixture.h"
 #include "inprocessmachine.h"
+#include "lumiskmanager.h"
 
 #include "hid/hidtransport.h"
 
@@ -23,6 +25,7 @@ private slots:
 
     void coolerStallPastTheLockCountsAsAMiss();
     void coolerAnswerAfterTheReadTimeoutIsNoAnswer();
+    void velmoraAnswerAfterTheReadTimeoutIsNoAnswer();
 
 private:
     std::unique_ptr<InProcessMachine> m_machine;
@@ -85,6 +88,39 @@ void tst_TransportFaults::coolerAnswerAfterTheReadTimeoutIsNoAnswer()
     QVERIFY(!m_manager->isDetected());
     QCOMPARE(m_manager->failCount(), 5);
     QCOMPARE(m_model->currentTempValue(), 0);
+}
+
+void tst_TransportFaults::velmoraAnswerAfterTheReadTimeoutIsNoAnswer()
+{
+    InProcessMachine machine(SimMachine::Kind::Velmora);
+    QVERIFY2(machine.started(), qPrintable(machine.error()));
+    TestSettings settings({{QStringLiteral("SoftwareUpdate/SystemValue"), QStringLiteral("3")}});
+    CoolerModel cpu(DeviceType::CpuCooler);
+    CoolerModel gpu(DeviceType::GpuCooler);
+    FanModel cpuFans;
+    FanModel gpuFans;
+    cpuFans.init();
+    gpuFans.init();
+    cpu.setFanModel(&cpuFans);
+    gpu.setFanModel(&gpuFans);
+    LumiskManager manager(settings.get());
+    manager.setVid(QStringLiteral("7C3A"));
+    manager.setPid(QStringLiteral("0D27"));
+    manager.setModel(&cpu, &gpu);
+
+    machine.control(QStringLiteral("abnormal 80"));
+    manager.poll();
+    QVERIFY(manager.isAbnormal());
+    const uint pump = cpu.aioPumpRPM();
+    QVERIFY(pump > 0);
+
+    machine.control(QStringLiteral("slow velmora 150"));
+    manager.poll();
+    QVERIFY(!manager.isDetected());
+    QCOMPARE(manager.failCount(), 1);
+    // No answer clears what the controller reported.
+    QVERIFY(!manager.isAbnormal());
+    QVERIFY(cpu.aioPumpRPM() != pump);
 }
 
 QTEST_GUILESS_MAIN(tst_TransportFaults)
