@@ -21,8 +21,6 @@ const QByteArray kStatusCommand = QByteArray(CentralController::kStatusCommand);
 const QByteArray kReadModeCommand = QByteArray(CentralController::kReadModeCommand);
 constexpr qint32 kReportLength = 64;
 
-constexpr int kQuenbyLiteCode = 2;
-
 } // namespace
 
 LumiskManager::LumiskManager(AppSettings *settings, HidLink hidLink, QObject *parent)
@@ -33,7 +31,7 @@ LumiskManager::LumiskManager(AppSettings *settings, HidLink hidLink, QObject *pa
     , m_ownThreadCalls(new PostedCalls(this))
 {
     m_log->configure(settings->usbDebugger(), settings->dataDirectory());
-    if (settings->systemValue() != kQuenbyLiteCode)
+    if (MachineProfile::forCode(settings->systemValue()).serviceLink)
         m_serviceLink = std::make_unique<AirloomManager>(settings);
 }
 
