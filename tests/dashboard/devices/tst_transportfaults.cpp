@@ -2,14 +2,13 @@
 // the transport shows: a stalled controller holding the transport lock, and answers
 // that come after the transport stopped reading.
 
-#include "coolermanager.h"
-#include "coolermodel.h"
-#include "fanmodel.h"
 #include "devicefixture.h"
-#include "inprocessmachine.h"
-#include "lumiskmanager.h"
-
+#include "devices/coolermanager.h"
+#include "devices/lumiskmanager.h"
 #include "hid/hidtransport.h"
+#include "inprocessmachine.h"
+#include "models/coolermodel.h"
+#include "models/fanmodel.h"
 
 #include <QtTest>
 
