@@ -40,8 +40,9 @@ public:
     // Firmware from this version on knows the hardware fan modes.
     static constexpr const char *kHwProfileFirmware = CentralController::kFanModeFirmware;
 
-    // settings gives the stored platform code (whose machine profile says whether the
-    // service link's receiver runs), the thresholds, "isOtherGpus" and the log's configuration.
+    // settings gives the stored platform code (its machine profile says whether the
+    // service link's receiver runs), the thresholds, "isOtherGpus" and the log's
+    // configuration.
     explicit LumiskManager(AppSettings *settings, HidLink hidLink = realHidLink(), QObject *parent = nullptr);
     ~LumiskManager() override;
 

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -103,32 +104,15 @@ public:
     }
 
     // An unplugged device answers nothing, whatever is scripted; replugging restores it.
-    void unplug(const QByteArray &device)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_unplugged[device] = true;
-    }
-
-    void replug(const QByteArray &device)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_unplugged.remove(device);
-    }
+    void unplug(const QByteArray &device) { mark(m_unplugged, device, true); }
+    void replug(const QByteArray &device) { mark(m_unplugged, device, false); }
 
     // While held, a transaction with the device is recorded and then waits for release
     // before it answers.
-    void hold(const QByteArray &device)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_held[device] = true;
-    }
-
+    void hold(const QByteArray &device) { mark(m_held, device, true); }
     void release(const QByteArray &device)
     {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_held.remove(device);
-        }
+        mark(m_held, device, false);
         m_released.notify_all();
     }
 
@@ -152,6 +136,15 @@ public:
     int count(const QByteArray &device) const { return commands(device).size(); }
 
 private:
+    void mark(QSet<QByteArray> &devices, const QByteArray &device, bool on)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (on)
+            devices.insert(device);
+        else
+            devices.remove(device);
+    }
+
     QString transact(const QByteArray &device, const QByteArray &selector, const QByteArray &command,
                      qint32 reportLength)
     {
@@ -159,8 +152,8 @@ private:
         {
             std::unique_lock<std::mutex> guard(m_lock);
             m_sent.append(Sent{device, selector, command, reportLength, std::this_thread::get_id()});
-            m_released.wait(guard, [&] { return !m_held.value(device); });
-            if (m_unplugged.value(device))
+            m_released.wait(guard, [&] { return !m_held.contains(device); });
+            if (m_unplugged.contains(device))
                 return QString();
             int longest = -1;
             const QMap<QByteArray, Script> scripts = m_scripts.value(device);
@@ -177,7 +170,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_released;
     QMap<QByteArray, QMap<QByteArray, Script>> m_scripts;
-    QMap<QByteArray, bool> m_unplugged;
-    QMap<QByteArray, bool> m_held;
+    QSet<QByteArray> m_unplugged;
+    QSet<QByteArray> m_held;
     QList<Sent> m_sent;
 };
