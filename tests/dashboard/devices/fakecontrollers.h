@@ -18,7 +18,6 @@
 #include <condition_variable>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
