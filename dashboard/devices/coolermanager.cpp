@@ -1,6 +1,5 @@
 #include "devices/coolermanager.h"
 
-#include "hid/hidtransport.h"
 #include "models/coolermodel.h"
 
 #include "protocol/cooler.h"
@@ -19,8 +18,9 @@ const QVector<int> kStatusReplyHeader = Cooler::statusReplyHeader();
 
 } // namespace
 
-CoolerManager::CoolerManager(QObject *parent)
+CoolerManager::CoolerManager(HidLink hidLink, QObject *parent)
     : QObject(parent)
+    , m_hidLink(std::move(hidLink))
 {
 }
 
@@ -62,7 +62,7 @@ void CoolerManager::setModel(CoolerModel *model)
 QString CoolerManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
-    const QString reply = sendHidCommand(device, kCoolerSelector, command, kReportLength);
+    const QString reply = m_hidLink(device, kCoolerSelector, command, kReportLength);
     return ReplyBytes::answer(reply, kStatusReplyHeader).text();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/objectlink.h"
+#include "devices/hidlink.h"
 #include "devices/missedpolls.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ class CoolerManager : public QObject
 public:
     static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
 
-    explicit CoolerManager(QObject *parent = nullptr);
+    explicit CoolerManager(HidLink hidLink = realHidLink(), QObject *parent = nullptr);
     ~CoolerManager() override;
 
     // An empty text keeps the previous id.
@@ -62,6 +63,7 @@ private:
     // The cooler's status report in the reply to a command, or empty when none answers.
     QString transact(const QByteArray &command) const;
 
+    const HidLink m_hidLink;
     mutable std::mutex m_idLock;
     QString m_vid;
     QString m_pid;

@@ -1,7 +1,6 @@
 #include "devices/lightingmanager.h"
 
 #include "devices/machineidentity.h"
-#include "hid/hidtransport.h"
 #include "models/lightingmodel.h"
 
 #include "protocol/lightingcontroller.h"
@@ -15,8 +14,9 @@ const QString kStatusCommand = QString::fromLatin1(LightingController::kStatusCo
 
 } // namespace
 
-LightingManager::LightingManager(QObject *parent)
+LightingManager::LightingManager(HidLink hidLink, QObject *parent)
     : QObject(parent)
+    , m_hidLink(std::move(hidLink))
 {
 }
 
@@ -65,8 +65,8 @@ QString LightingManager::sendLightingCommand(const QString &pid, const QString &
     const auto send = [&](const QString &productId) {
         if (isCutOff())
             return QString();
-        const QString reply = sendHidCommand(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
-                                             commandText, MachineIdentity::kReportLength);
+        const QString reply = m_hidLink(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
+                                        commandText, MachineIdentity::kReportLength);
         return ReplyBytes::answer(reply, answerHeader).text();
     };
     const QString answer = send(target);

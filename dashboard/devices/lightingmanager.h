@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/objectlink.h"
+#include "devices/hidlink.h"
 #include "devices/missedpolls.h"
 
 #include <QDeadlineTimer>
@@ -29,7 +30,7 @@ class LightingManager : public QObject
 public:
     static constexpr int kMissedPollsUndetected = MissedPolls::kMissedPollsUndetected;
 
-    explicit LightingManager(QObject *parent = nullptr);
+    explicit LightingManager(HidLink hidLink = realHidLink(), QObject *parent = nullptr);
     ~LightingManager() override;
 
     // Not owned; null unbinds it, after which nothing more reaches the old model.
@@ -76,6 +77,7 @@ private:
     QString pendingCommand() const;
     bool isCutOff() const;
 
+    const HidLink m_hidLink;
     ObjectLink<LightingModel> m_model;
     MissedPolls m_polls{false};
     std::atomic<bool> m_reinitPending{false};

@@ -2,7 +2,6 @@
 
 #include "core/postedcalls.h"
 #include "devices/airloommanager.h"
-#include "hid/hidtransport.h"
 #include "models/coolermodel.h"
 #include "models/loggingmodel.h"
 #include "settings/appsettings.h"
@@ -22,18 +21,17 @@ const QByteArray kStatusCommand = QByteArray(CentralController::kStatusCommand);
 const QByteArray kReadModeCommand = QByteArray(CentralController::kReadModeCommand);
 constexpr qint32 kReportLength = 64;
 
-constexpr int kQuenbyLiteCode = 2;
-
 } // namespace
 
-LumiskManager::LumiskManager(AppSettings *settings, QObject *parent)
+LumiskManager::LumiskManager(AppSettings *settings, HidLink hidLink, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_hidLink(std::move(hidLink))
     , m_log(std::make_unique<LoggingModel>(QStringLiteral("_Lumisk_data")))
     , m_ownThreadCalls(new PostedCalls(this))
 {
     m_log->configure(settings->usbDebugger(), settings->dataDirectory());
-    if (settings->systemValue() != kQuenbyLiteCode)
+    if (MachineProfile::forCode(settings->systemValue()).serviceLink)
         m_serviceLink = std::make_unique<AirloomManager>(settings);
 }
 
@@ -80,7 +78,7 @@ void LumiskManager::setModel(CoolerModel *cpuModel, CoolerModel *gpuModel)
 QString LumiskManager::transact(const QByteArray &command) const
 {
     const QByteArray device = (vid() + QLatin1Char('/') + pid()).toLatin1();
-    const QString reply = sendHidCommand(device, QByteArray(), command, kReportLength);
+    const QString reply = m_hidLink(device, QByteArray(), command, kReportLength);
     const QVector<int> answerHeader = CentralController::answerHeader(command);
     if (answerHeader.isEmpty())
         return QString();

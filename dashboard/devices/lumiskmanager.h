@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/objectlink.h"
+#include "devices/hidlink.h"
 #include "devices/missedpolls.h"
 
 #include "protocol/centralcontroller.h"
@@ -39,9 +40,10 @@ public:
     // Firmware from this version on knows the hardware fan modes.
     static constexpr const char *kHwProfileFirmware = CentralController::kFanModeFirmware;
 
-    // settings gives the stored platform code (no service link receiver on a Quenby
-    // Lite, code 2), the thresholds, "isOtherGpus" and the log's configuration.
-    explicit LumiskManager(AppSettings *settings, QObject *parent = nullptr);
+    // settings gives the stored platform code (its machine profile says whether the
+    // service link's receiver runs), the thresholds, "isOtherGpus" and the log's
+    // configuration.
+    explicit LumiskManager(AppSettings *settings, HidLink hidLink = realHidLink(), QObject *parent = nullptr);
     ~LumiskManager() override;
 
     // An empty text keeps the previous id.
@@ -104,6 +106,7 @@ private:
     void handToModels(const QString &reply);
 
     AppSettings *const m_settings;
+    const HidLink m_hidLink;
     mutable std::mutex m_lock;   // guards the ids and the firmware version
     QString m_vid;
     QString m_pid;

@@ -86,6 +86,11 @@ struct MachineProfile {
     CurveLimits curveLimits;
     // Fan curve commit: bit i drives fan index i, bit 7 is always set.
     quint8 commitFanMask;
+    // The first fan index the machine drives, the fan the curve editor opens on; every
+    // fan index below it is sent the neutral curve.
+    int firstDrivenFan;
+    // The service's sensor datagrams reach the dashboard: the link's receiver runs.
+    bool serviceLink;
 
     // The device managers the steps use.
     Managers managers() const;

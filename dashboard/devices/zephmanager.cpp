@@ -12,7 +12,6 @@
 #include "devices/zephclock.h"
 #include "devices/zephlowendmanager.h"
 #include "fancurve/fancurvetoolmanager.h"
-#include "hid/hidtransport.h"
 #include "models/coolermodel.h"
 #include "models/lightingmodel.h"
 #include "settings/appsettings.h"
@@ -32,9 +31,10 @@ ZephManager *ZephManager::instance()
 }
 
 ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirectory, PowerShellRunner runPowerShell,
-                         std::shared_ptr<ZephClock> clock, QObject *parent)
+                         std::shared_ptr<ZephClock> clock, HidLink hidLink, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_hidLink(std::move(hidLink))
     , m_runPowerShell(std::move(runPowerShell))
     , m_ownThreadCalls(new PostedCalls(this))
     , m_sequencer(std::make_unique<DeviceSequencer>(clock ? std::move(clock) : std::make_shared<ZephClock>()))
@@ -43,10 +43,10 @@ ZephManager::ZephManager(AppSettings *settings, const QString &applicationDirect
     registerSharedMetaTypes();
 
     m_emergencyManager = new EmergencyManager;
-    m_lightingManager = new LightingManager;
-    m_cpuCoolerManager = new CoolerManager;
-    m_gpuCoolerManager = new CoolerManager;
-    m_lumiskManager = new LumiskManager(settings);
+    m_lightingManager = new LightingManager(m_hidLink);
+    m_cpuCoolerManager = new CoolerManager(m_hidLink);
+    m_gpuCoolerManager = new CoolerManager(m_hidLink);
+    m_lumiskManager = new LumiskManager(settings, m_hidLink);
     m_lowEndManager = new ZephLowEndManager(settings);
     m_deviceModel = new DevicesModel;
     m_fanCurveTool = QSharedPointer<FanCurveToolManager>::create(settings, applicationDirectory);
@@ -128,8 +128,8 @@ void ZephManager::applyDetection(const MachineIdentity::Detection &detection)
 
 QString ZephManager::queryLightingController(const QString &productId) const
 {
-    const QString reply = sendHidCommand(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
-                                         MachineIdentity::kLightingFirmwareCommand, MachineIdentity::kReportLength);
+    const QString reply = m_hidLink(MachineIdentity::deviceText(productId), MachineIdentity::kLightingSelector,
+                                    MachineIdentity::kLightingFirmwareCommand, MachineIdentity::kReportLength);
     // A report without a firmware version is no answer: read as a version it would tell
     // the user to update a firmware that may well be current.
     return MachineIdentity::lightingFirmwareVersion(reply).isNull() ? QString() : reply.simplified();

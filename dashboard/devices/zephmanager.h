@@ -2,6 +2,7 @@
 
 #include "core/devicetype.h"
 #include "core/notificationtype.h"
+#include "devices/hidlink.h"
 #include "devices/machineidentity.h"
 #include "devices/machineprofile.h"
 
@@ -95,8 +96,9 @@ public:
     // system clock.
     static ZephManager *instance();
 
+    // hidLink reaches every controller of the machine: each manager built here gets it.
     ZephManager(AppSettings *settings, const QString &applicationDirectory, PowerShellRunner runPowerShell,
-                std::shared_ptr<ZephClock> clock, QObject *parent = nullptr);
+                std::shared_ptr<ZephClock> clock, HidLink hidLink = realHidLink(), QObject *parent = nullptr);
     // Runs shutdown if main has not.
     ~ZephManager() override;
 
@@ -229,6 +231,7 @@ private:
     void refreshPlatformCode();
 
     AppSettings *const m_settings;
+    const HidLink m_hidLink;
     const PowerShellRunner m_runPowerShell;
     // The identification's result reaches this thread through these.
     PostedCalls *const m_ownThreadCalls;

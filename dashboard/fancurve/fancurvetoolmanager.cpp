@@ -105,7 +105,7 @@ FanCurveToolManager::FanCurveToolManager(AppSettings *settings, const QString &a
     , m_applicationDirectory(applicationDirectory)
     , m_pause(std::move(pause))
     , m_fanCurveModel(QSharedPointer<DeviceFanCurveModel>::create())
-    , m_selectedDeviceIndex(settings->systemValue() == kVelmoraLiteCode ? 3 : 0)
+    , m_selectedDeviceIndex(MachineProfile::forCode(settings->systemValue()).firstDrivenFan)
     , m_dataDirectory(settings->dataDirectory())
     , m_pointModel(new CurvePointModel(this))
     , m_fanCollections(new FanCollections(this))
@@ -378,18 +378,18 @@ bool FanCurveToolManager::applySettings()
     upload->setMode = m_device->isSupportHwProfile();
     upload->curves = !upload->setMode || mode == DeviceFanCurveModel::CustomMode;
     if (upload->curves) {
-        // The Velmora Lite drives no GPU fans: they get the neutral curve.
-        const bool velmoraLite = isIxenLowEnd();
+        // The fans the machine does not drive get the neutral curve.
+        const MachineProfile &profile = MachineProfile::forCode(m_settings->systemValue());
         for (int fan = 0; fan < DeviceFanCurveModel::kFanCount; ++fan) {
-            const bool neutral = velmoraLite && fan <= 2;
+            const bool neutral = fan < profile.firstDrivenFan;
             if (!neutral && !model->curveAt(fan)->isSendable()) {
                 qWarning() << "Fan" << FanCurveFile::fanNameOf(fan) << "has no valid curve; nothing is uploaded";
                 return false;
             }
             upload->curveCommands.append(model->curveCommandText(fan, neutral));
         }
-        upload->commitCommand = FanCurveCommand::text(FanCurveCommand::commitBytes(
-            MachineProfile::forCode(m_settings->systemValue()).commitFanMask, m_settings->fanCurveCommitKey()));
+        upload->commitCommand = FanCurveCommand::text(
+            FanCurveCommand::commitBytes(profile.commitFanMask, m_settings->fanCurveCommitKey()));
     }
     if (upload->setMode)
         upload->modeCommand = model->modeCommandText();

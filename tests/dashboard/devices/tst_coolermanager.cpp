@@ -1,21 +1,28 @@
-// The cooler manager against in-process emulated Quenby coolers: presence, the count
-// to the fifth unanswered poll, the return of a silent cooler, decoding and faults.
+// The cooler manager against faked Quenby coolers: presence, the count to the fifth
+// unanswered poll, the return of a silent cooler, decoding and faulty replies.
 
 #include "devices/coolermanager.h"
-#include "hid/hidtransport.h"
-#include "inprocessmachine.h"
+#include "fakecontrollers.h"
 #include "models/coolermodel.h"
 #include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <thread>
-
 namespace {
 
 const QString kCoolerStatus = QStringLiteral("0x01,0x3F");
 const QString kCoolerInit = QStringLiteral("0x01,0x3F,0x10,0xFF");
+const QByteArray kCpuCooler = QByteArrayLiteral("7C3A/0D16");
+const QByteArray kGpuCooler = QByteArrayLiteral("7C3A/0D17");
+
+// A status report: 48 °C, fans 1200, 1300 and 1400 RPM, pump 2832 RPM.
+QString statusReport(int temperature = 48, int state = 0)
+{
+    return fakeReport({0x01, 0x3F, state},
+                      {{8, temperature}, {15, 0xB0}, {16, 0x04}, {22, 0x14}, {23, 0x05}, {29, 0x10}, {30, 0x0B},
+                       {43, 0x78}, {44, 0x05}});
+}
 
 } // namespace
 
@@ -39,12 +46,11 @@ private slots:
     void decodesTheStatusIntoTheModel();
     void faultyReplies_data();
     void faultyReplies();
-    void stallPastTheLockCountsAsAMiss();
 
 private:
     void bind(int type);
 
-    std::unique_ptr<InProcessMachine> m_machine;
+    std::unique_ptr<FakeControllers> m_controllers;
     std::unique_ptr<CoolerModel> m_model;
     std::unique_ptr<FanModel> m_fans;
     std::unique_ptr<CoolerManager> m_manager;
@@ -52,8 +58,9 @@ private:
 
 void tst_CoolerManager::init()
 {
-    m_machine = std::make_unique<InProcessMachine>(SimMachine::Kind::Quenby);
-    QVERIFY2(m_machine->started(), qPrintable(m_machine->error()));
+    m_controllers = std::make_unique<FakeControllers>();
+    m_controllers->answer(kCpuCooler, "", statusReport());
+    m_controllers->answer(kGpuCooler, "", statusReport());
     bind(DeviceType::CpuCooler);
 }
 
@@ -62,12 +69,12 @@ void tst_CoolerManager::cleanup()
     m_manager.reset();
     m_model.reset();
     m_fans.reset();
-    m_machine.reset();
+    m_controllers.reset();
 }
 
 void tst_CoolerManager::bind(int type)
 {
-    m_manager = std::make_unique<CoolerManager>();
+    m_manager = std::make_unique<CoolerManager>(m_controllers->link());
     m_manager->setVid(QStringLiteral("7C3A"));
     m_manager->setPid(type == DeviceType::GpuCooler ? QStringLiteral("0D17") : QStringLiteral("0D16"));
     m_model = std::make_unique<CoolerModel>(type);
@@ -95,18 +102,18 @@ void tst_CoolerManager::presenceProbe()
     if (!withModel)
         m_manager->setModel(nullptr);
     if (!plugged)
-        m_machine->control(QStringLiteral("unplug cpu-cooler"));
+        m_controllers->unplug(kCpuCooler);
     QCOMPARE(m_manager->isPresent(), present);
+    QCOMPARE(m_controllers->commands(kCpuCooler), withModel ? QStringList{kCoolerStatus} : QStringList());
 }
 
 void tst_CoolerManager::nothingHappensWithoutAModel()
 {
     m_manager->setModel(nullptr);
-    const quint64 before = m_machine->commandCount("cpu-cooler");
     m_manager->poll();
     m_manager->decodeIntoModel();
     m_manager->initCoolerUsb();
-    QCOMPARE(m_machine->commandCount("cpu-cooler"), before);
+    QCOMPARE(m_controllers->sent().size(), 0);
     QCOMPARE(m_manager->failCount(), 0);
 }
 
@@ -144,7 +151,10 @@ void tst_CoolerManager::countsToTheFifthMissedPoll()
 
     for (int i = 0; i < polls.size(); ++i) {
         const bool answers = polls.at(i) == QLatin1Char('.');
-        m_machine->control(answers ? QStringLiteral("replug cpu-cooler") : QStringLiteral("unplug cpu-cooler"));
+        if (answers)
+            m_controllers->replug(kCpuCooler);
+        else
+            m_controllers->unplug(kCpuCooler);
         m_manager->poll();
         QCOMPARE(m_manager->isDetected(), answers);
         if (polls.left(i + 1).count(QLatin1Char('x')) == 0 || answers)
@@ -166,10 +176,10 @@ void tst_CoolerManager::returningCoolerAsksForReinitialisation()
     m_manager->poll();
     QVERIFY(!m_manager->reinitPending());
 
-    m_machine->control(QStringLiteral("unplug cpu-cooler"));
+    m_controllers->unplug(kCpuCooler);
     m_manager->poll();
     QVERIFY(!m_manager->reinitPending());
-    m_machine->control(QStringLiteral("replug cpu-cooler"));
+    m_controllers->replug(kCpuCooler);
     m_manager->poll();
     QVERIFY(m_manager->reinitPending());
 }
@@ -177,29 +187,33 @@ void tst_CoolerManager::returningCoolerAsksForReinitialisation()
 void tst_CoolerManager::initialisationSendsItsCommand_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("controller");
+    QTest::addColumn<QByteArray>("controller");
     QTest::addColumn<QString>("logLine");
-    QTest::newRow("CPU") << int(DeviceType::CpuCooler) << QStringLiteral("cpu-cooler")
-                         << QStringLiteral("CoolerManager::initCoolerUsb CPU");
-    QTest::newRow("GPU") << int(DeviceType::GpuCooler) << QStringLiteral("gpu-cooler")
-                         << QStringLiteral("CoolerManager::initCoolerUsb GPU");
+    QTest::newRow("CPU") << int(DeviceType::CpuCooler) << kCpuCooler << QStringLiteral("CoolerManager::initCoolerUsb CPU");
+    QTest::newRow("GPU") << int(DeviceType::GpuCooler) << kGpuCooler << QStringLiteral("CoolerManager::initCoolerUsb GPU");
 }
 
 void tst_CoolerManager::initialisationSendsItsCommand()
 {
     QFETCH(int, type);
-    QFETCH(QString, controller);
+    QFETCH(QByteArray, controller);
     QFETCH(QString, logLine);
     bind(type);
     QSignalSpy detectedSpy(m_model.get(), &CoolerModel::detected);
 
     QTest::ignoreMessage(QtInfoMsg, qPrintable(logLine));
     m_manager->initCoolerUsb();
-    QCOMPARE(m_machine->recentCommands(qPrintable(controller)).last(), kCoolerInit);
+    // Exactly one report, to the cooler's interface.
+    const QList<FakeControllers::Sent> sent = m_controllers->sent();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).device, controller);
+    QCOMPARE(sent.at(0).selector, QByteArray("FF00"));
+    QCOMPARE(QString::fromLatin1(sent.at(0).command), kCoolerInit);
+    QCOMPARE(sent.at(0).reportLength, 64);
     QCOMPARE(detectedSpy.count(), 1);
     QCOMPARE(detectedSpy.at(0).at(0).value<DeviceType::Type>(), DeviceType::Type(type));
 
-    m_machine->control(QStringLiteral("unplug ") + controller);
+    m_controllers->unplug(controller);
     QTest::ignoreMessage(QtInfoMsg, qPrintable(logLine));
     m_manager->initCoolerUsb();
     QCOMPARE(detectedSpy.count(), 1);
@@ -208,48 +222,44 @@ void tst_CoolerManager::initialisationSendsItsCommand()
 void tst_CoolerManager::decodesTheStatusIntoTheModel()
 {
     bind(DeviceType::GpuCooler);
-    m_machine->control(QStringLiteral("temp gpu 57"));
-    m_machine->control(QStringLiteral("advance 30"));
+    m_controllers->answer(kGpuCooler, "", statusReport(57));
     m_manager->poll();
-    QCOMPARE(m_machine->recentCommands("gpu-cooler").last(), kCoolerStatus);
+    QCOMPARE(m_controllers->commands(kGpuCooler), QStringList{kCoolerStatus});
     m_manager->decodeIntoModel();
 
     QCOMPARE(m_model->currentTempValue(), 57);
-    const uint pump = m_machine->server().withMachine([](SimMachine &m) {
-        return static_cast<uint>(m.pumpRpm(SimMachine::kGpu));
-    });
-    QVERIFY(pump > 0);
-    QCOMPARE(m_model->aioPumpRPM(), pump);
+    QCOMPARE(m_model->aioPumpRPM(), 2832u);
+    const int fans[] = {1200, 1300, 1400};
     for (int row = 0; row < 3; ++row)
-        QVERIFY2(m_fans->rpm(row) > 0, qPrintable(QString::number(row)));
+        QCOMPARE(int(m_fans->rpm(row)), fans[row]);
     // The reply was used up by the decode.
     QCOMPARE(m_model->coolerReply(), QString());
 }
 
 void tst_CoolerManager::faultyReplies_data()
 {
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("valuesTaken");
-    QTest::newRow("busy report") << QStringLiteral("fault cpu-cooler busy") << true << false;
+    QTest::newRow("busy report") << statusReport(48, 0x14) << true << false;
     // A report that is no status report is no answer: the cooler counts as silent.
-    QTest::newRow("malformed report") << QStringLiteral("fault cpu-cooler malformed") << false << false;
-    QTest::newRow("short report") << QStringLiteral("fault cpu-cooler short 5") << true << false;
-    QTest::newRow("empty report") << QStringLiteral("fault cpu-cooler short 0") << false << false;
-    QTest::newRow("two reports") << QStringLiteral("fault cpu-cooler double") << true << true;
-    QTest::newRow("silent") << QStringLiteral("fault cpu-cooler silent") << false << false;
-    // Late enough that no later poll of the test is open when it comes: a handle that is
-    // open then takes it, as every open handle of a controller does.
-    QTest::newRow("answer after the read timeout") << QStringLiteral("slow cpu-cooler 2000") << false << false;
+    QTest::newRow("malformed report") << fakeNoiseReport() << false << false;
+    // Five bytes sent, the rest of the report zero.
+    QTest::newRow("short report") << fakeReport({0x01, 0x3F}) << true << false;
+    QTest::newRow("empty report") << fakeReport({}) << false << false;
+    QTest::newRow("two reports") << statusReport() + statusReport() << true << true;
+    QTest::newRow("another command's report") << fakeReport({0x01, 0x81}, {{8, 48}}) << false << false;
+    QTest::newRow("status report after another report") << fakeReport({0x01, 0x81}) + statusReport() << true << true;
+    QTest::newRow("status report cut short") << statusReport().left(3 * 40) << false << false;
+    QTest::newRow("silent") << QString() << false << false;
 }
 
 void tst_CoolerManager::faultyReplies()
 {
-    QFETCH(QString, fault);
+    QFETCH(QString, reply);
     QFETCH(bool, answered);
     QFETCH(bool, valuesTaken);
-    m_machine->control(QStringLiteral("temp cpu 48"));
-    m_machine->control(fault);
+    m_controllers->answer(kCpuCooler, "", reply);
 
     for (int tick = 0; tick < 5; ++tick) {
         m_manager->poll();
@@ -258,24 +268,6 @@ void tst_CoolerManager::faultyReplies()
     QCOMPARE(m_manager->isDetected(), answered);
     QCOMPARE(m_manager->failCount(), answered ? 0 : 5);
     QCOMPARE(m_model->currentTempValue(), valuesTaken ? 48 : 0);
-}
-
-void tst_CoolerManager::stallPastTheLockCountsAsAMiss()
-{
-    // Another thread's transaction with the stalled GPU cooler holds the transport lock
-    // for 700 ms; the CPU cooler's poll cannot get it within 500 ms.
-    m_machine->control(QStringLiteral("stall gpu-cooler 700"));
-    std::thread other([] {
-        sendHidCommand("7C3A/0D17", "FF00", "0x01,0x3F", 64);
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(m_machine->commandCount("gpu-cooler") > 0, 5000);
-    m_manager->poll();
-    other.join();
-    QCOMPARE(m_manager->failCount(), 1);
-    QVERIFY(!m_manager->isDetected());
-
-    m_manager->poll();
-    QCOMPARE(m_manager->failCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CoolerManager)

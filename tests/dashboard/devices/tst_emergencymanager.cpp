@@ -1,34 +1,37 @@
-// The emergency manager with a lighting manager and an in-process emulated lighting
-// controller: reason priorities, the command each leaves on the controller, the
-// both-failed mode on its own thread, abnormal cooling, reapplying and clean-up.
+// The emergency manager with a lighting manager and a faked lighting controller: reason
+// priorities, the command each leaves on the controller, the both-failed mode on its own
+// thread, abnormal cooling, reapplying and clean-up.
 
 #include "core/workerthread.h"
 #include "devicefixture.h"
 #include "devices/emergencymanager.h"
 #include "devices/lightingmanager.h"
-#include "inprocessmachine.h"
+#include "fakecontrollers.h"
 #include "models/lightingmodel.h"
 
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
 constexpr int kDeadlineMs = 5000;
 
-const QString kWarningPrefix = QStringLiteral("0x01,0x8F,0x00,0x00,0x00,0x02,0x02");
+const QByteArray kLighting = QByteArrayLiteral("7C3A/0D18");
+const QVector<int> kWarningPrefix = {0x01, 0x8F, 0x00, 0x00, 0x00, 0x02, 0x02};
 
-// The warning pattern of each warning command the controller took, in order (the
-// end command is pattern 0).
-QList<int> warningsSent(InProcessMachine &machine)
+// The warning pattern of a warning command (the end command is pattern 0), or -1 for
+// any other command.
+int warningPattern(const QByteArray &command)
 {
-    QList<int> patterns;
-    for (const QString &command : machine.recentCommands("lighting")) {
-        if (!command.startsWith(kWarningPrefix))
-            continue;
-        const QStringList bytes = command.split(QLatin1Char(','));
-        patterns << (bytes.size() > 7 ? bytes.at(7).toInt(nullptr, 16) : 0);
+    if (command.count(',') != kWarningPrefix.size())
+        return -1;
+    for (int k = 0; k < kWarningPrefix.size(); ++k) {
+        if (fakeCommandByte(command, k) != kWarningPrefix.at(k))
+            return -1;
     }
-    return patterns;
+    return fakeCommandByte(command, kWarningPrefix.size());
 }
 
 } // namespace
@@ -55,7 +58,14 @@ private slots:
     void commandsGoThroughTheDeviceThreadInOrder();
 
 private:
-    std::unique_ptr<InProcessMachine> m_machine;
+    // The pattern of each warning command sent to the controller, in order.
+    QList<int> warningsSent() const;
+
+    std::unique_ptr<FakeControllers> m_controllers;
+    // The warning pattern the controller shows: set by each warning command it answers.
+    std::atomic<int> m_shownWarning{0};
+    // While set, the controller answers no command and a warning command is lost.
+    std::atomic<bool> m_losing{false};
     std::unique_ptr<LightingModel> m_model;
     std::unique_ptr<LightingManager> m_lighting;
     std::unique_ptr<EmergencyManager> m_emergency;
@@ -63,10 +73,20 @@ private:
 
 void tst_EmergencyManager::init()
 {
-    m_machine = std::make_unique<InProcessMachine>(SimMachine::Kind::Quenby);
-    QVERIFY2(m_machine->started(), qPrintable(m_machine->error()));
+    m_shownWarning = 0;
+    m_losing = false;
+    m_controllers = std::make_unique<FakeControllers>();
+    m_controllers->unplug("7C3A/0D28");
+    m_controllers->script(kLighting, "", [this](const QByteArray &command) {
+        if (m_losing)
+            return QString();
+        const int pattern = warningPattern(command);
+        if (pattern >= 0)
+            m_shownWarning = pattern;
+        return fakeEcho(command);
+    });
     m_model = std::make_unique<LightingModel>(QStringLiteral("Static"), QColor(10, 20, 30), 100);
-    m_lighting = std::make_unique<LightingManager>();
+    m_lighting = std::make_unique<LightingManager>(m_controllers->link());
     m_lighting->setModel(m_model.get());
     m_lighting->initLighting();
     m_emergency = std::make_unique<EmergencyManager>();
@@ -78,7 +98,18 @@ void tst_EmergencyManager::cleanup()
     m_emergency.reset();
     m_lighting.reset();
     m_model.reset();
-    m_machine.reset();
+    m_controllers.reset();
+}
+
+QList<int> tst_EmergencyManager::warningsSent() const
+{
+    QList<int> patterns;
+    for (const FakeControllers::Sent &report : m_controllers->sent()) {
+        const int pattern = warningPattern(report.command);
+        if (report.device == kLighting && pattern >= 0)
+            patterns << pattern;
+    }
+    return patterns;
 }
 
 void tst_EmergencyManager::reasonsByPriority_data()
@@ -115,8 +146,8 @@ void tst_EmergencyManager::reasonsByPriority()
             m_emergency->setOverheat(on);
     }
     QCOMPARE(m_emergency->status(), status);
-    QCOMPARE(warningsSent(*m_machine), sent);
-    QCOMPARE(m_machine->lightingWarning(), sent.isEmpty() ? 0 : sent.last());
+    QCOMPARE(warningsSent(), sent);
+    QCOMPARE(m_shownWarning.load(), sent.isEmpty() ? 0 : sent.last());
     QCOMPARE(m_emergency->isActive(), status != EmergencyManager::kNoReason);
 }
 
@@ -125,7 +156,7 @@ void tst_EmergencyManager::bothCoolersMissing()
     m_emergency->setGpuUndetected(true);
     m_emergency->setCpuUndetected(true);
     QCOMPARE(m_emergency->mode(), EmergencyManager::kBothFailedMode);
-    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), 4, kDeadlineMs);
     m_emergency->evaluate();
     m_emergency->setOverheat(true);
     QCOMPARE(m_emergency->status(), 1);   // not changed while both have failed
@@ -133,38 +164,38 @@ void tst_EmergencyManager::bothCoolersMissing()
     // One cooler back: the thread ends, the warning is ended and the other cooler shows.
     m_emergency->setGpuUndetected(false);
     QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
-    QCOMPARE(warningsSent(*m_machine), (QList<int>{1, 4, 0, 2}));
+    QCOMPARE(warningsSent(), (QList<int>{1, 4, 0, 2}));
     QCOMPARE(m_emergency->status(), 0);
 
     m_emergency->setCpuUndetected(false);
     m_emergency->setOverheat(false);
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(m_shownWarning.load(), 0);
 }
 
 void tst_EmergencyManager::abnormalCoolingAndItsEnd()
 {
     m_emergency->onAbnormal(true);
     QCOMPARE(m_emergency->mode(), EmergencyManager::kBothFailedMode);
-    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), 4, kDeadlineMs);
     QCOMPARE(m_emergency->status(), EmergencyManager::kNoReason);
 
     m_emergency->onAbnormal(false);
     QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
-    QCOMPARE(m_machine->lightingWarning(), 0);
-    QCOMPARE(warningsSent(*m_machine), (QList<int>{4, 0}));
+    QCOMPARE(m_shownWarning.load(), 0);
+    QCOMPARE(warningsSent(), (QList<int>{4, 0}));
 }
 
 void tst_EmergencyManager::sameAbnormalReportTwiceEvaluatesOnce()
 {
     m_emergency->onAbnormal(true);
-    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), 4, kDeadlineMs);
     m_emergency->onAbnormal(true);
-    QCOMPARE(warningsSent(*m_machine), QList<int>{4});
+    QCOMPARE(warningsSent(), QList<int>{4});
 
     // A cleared report that comes twice ends the warning once.
     m_emergency->onAbnormal(false);
     m_emergency->onAbnormal(false);
-    QCOMPARE(warningsSent(*m_machine), (QList<int>{4, 0}));
+    QCOMPARE(warningsSent(), (QList<int>{4, 0}));
 }
 
 void tst_EmergencyManager::reapplyResendsTheWarningOnShow_data()
@@ -185,18 +216,14 @@ void tst_EmergencyManager::reapplyResendsTheWarningOnShow()
     else if (cause == QLatin1String("abnormal"))
         m_emergency->onAbnormal(true);
     if (pattern >= 0)
-        QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), pattern, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), pattern, kDeadlineMs);
 
     // The controller was away and lost the pattern; it comes back and is set up again.
-    m_machine->server().withMachine([](SimMachine &m) {
-        m.lighting()->write(m.lighting()->interfaces().back().number,
-                            SimBytes{0x01, 0x8f, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00});
-        return 0;
-    });
-    const int sentBefore = warningsSent(*m_machine).size();
+    m_shownWarning = 0;
+    const int sentBefore = warningsSent().size();
     m_emergency->reapply();
-    QCOMPARE(m_machine->lightingWarning(), pattern < 0 ? 0 : pattern);
-    QCOMPARE(warningsSent(*m_machine).size(), sentBefore + (pattern < 0 ? 0 : 1));
+    QCOMPARE(m_shownWarning.load(), pattern < 0 ? 0 : pattern);
+    QCOMPARE(warningsSent().size(), sentBefore + (pattern < 0 ? 0 : 1));
 }
 
 void tst_EmergencyManager::unansweredCommandIsSentAgain_data()
@@ -223,29 +250,25 @@ void tst_EmergencyManager::unansweredCommandIsSentAgain()
     };
     if (causeGone) {
         setCause(true);
-        QTRY_VERIFY_WITH_TIMEOUT(m_machine->lightingWarning() != 0, kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_shownWarning.load() != 0, kDeadlineMs);
     }
 
-    // The controller takes the command but its answer never comes: the command counts
-    // as lost.
-    m_machine->control(QStringLiteral("fault lighting silent"));
-    const quint64 taken = m_machine->commandCount("lighting");
+    // The command reaches the controller but is lost: no answer, nothing shown.
+    m_losing = true;
+    m_shownWarning = 7;
+    const int taken = m_controllers->count(kLighting);
     setCause(!causeGone);
-    QTRY_VERIFY_WITH_TIMEOUT(m_machine->commandCount("lighting") > taken, kDeadlineMs);
-    m_machine->server().withMachine([](SimMachine &m) {
-        // Whatever reached the controller is undone: it really was lost.
-        m.lighting()->write(m.lighting()->interfaces().back().number,
-                            SimBytes{0x01, 0x8f, 0x00, 0x00, 0x00, 0x02, 0x02, uint8_t(0x07)});
-        return 0;
-    });
-    m_machine->control(QStringLiteral("fault lighting none"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_controllers->count(kLighting) > taken, kDeadlineMs);
+    m_losing = false;
+    QCOMPARE(m_shownWarning.load(), 7);
 
     // The next evaluation, whatever caused it, sends the command again.
     m_emergency->evaluate();
-    QCOMPARE(m_machine->lightingWarning(), pattern);
-    const quint64 sent = m_machine->commandCount("lighting");
+    QCOMPARE(m_shownWarning.load(), pattern);
+    QCOMPARE(warningsSent().last(), pattern);
+    const int sent = m_controllers->count(kLighting);
     m_emergency->evaluate();
-    QCOMPARE(m_machine->commandCount("lighting"), sent);
+    QCOMPARE(m_controllers->count(kLighting), sent);
 }
 
 void tst_EmergencyManager::withoutALightingManagerOnlyDecides()
@@ -254,13 +277,13 @@ void tst_EmergencyManager::withoutALightingManagerOnlyDecides()
     emergency.setOverheat(true);
     QCOMPARE(emergency.status(), 2);
     QVERIFY(emergency.isActive());
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(m_shownWarning.load(), 0);
 
     // Given a lighting manager later, the end of the warning still goes out.
     m_lighting->runEmergency(EmergencyManager::warningCommand(EmergencyManager::Overheat));
     emergency.setLightingManager(m_lighting.get());
     emergency.stop();
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(m_shownWarning.load(), 0);
     QVERIFY(!emergency.isActive());
 }
 
@@ -275,12 +298,12 @@ void tst_EmergencyManager::failedModeLeavesNoThreadBehind()
         m_emergency->setCpuUndetected(true);
         m_emergency->setGpuUndetected(true);
         if (i % 2 == 0)
-            QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 4, kDeadlineMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), 4, kDeadlineMs);
         m_emergency->setCpuUndetected(false);
         m_emergency->setGpuUndetected(false);
         QCOMPARE(m_emergency->mode(), EmergencyManager::kNormalMode);
     }
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(m_shownWarning.load(), 0);
     // A joined thread may still take a moment to leave the process.
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, kDeadlineMs);
 
@@ -294,6 +317,8 @@ void tst_EmergencyManager::commandsGoThroughTheDeviceThreadInOrder()
 {
     WorkerThread device(QStringLiteral("device"));
     m_emergency->setLightingManager(m_lighting.get(), &device);
+    std::thread::id deviceThread;
+    device.post([&deviceThread] { deviceThread = std::this_thread::get_id(); });
     // The device thread is busy: the decisions are made without waiting for it.
     std::atomic<bool> busy{true};
     device.post([&busy] {
@@ -306,28 +331,35 @@ void tst_EmergencyManager::commandsGoThroughTheDeviceThreadInOrder()
     m_emergency->setOverheat(false);
     QCOMPARE(m_emergency->status(), int(EmergencyManager::kNoReason));
     QVERIFY(!m_emergency->isActive());
-    QCOMPARE(warningsSent(*m_machine), QList<int>{});
+    QCOMPARE(warningsSent(), QList<int>{});
 
     busy = false;
-    QTRY_COMPARE_WITH_TIMEOUT(warningsSent(*m_machine), (QList<int>{3, 1, 3, 0}), kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(warningsSent(), (QList<int>{3, 1, 3, 0}), kDeadlineMs);
     device.stop();
+    for (const FakeControllers::Sent &report : m_controllers->sent()) {
+        if (warningPattern(report.command) >= 0)
+            QVERIFY(report.thread == deviceThread);
+    }
 
     // A command the controller did not answer is known as such back on this thread and
     // is sent again at the next evaluation.
     WorkerThread again(QStringLiteral("device"));
     m_emergency->setLightingManager(m_lighting.get(), &again);
-    m_machine->control(QStringLiteral("unplug lighting"));
+    m_controllers->unplug(kLighting);
     m_emergency->setOverheat(true);
     // Once a later job has run, the command has been tried and its outcome posted back.
     std::atomic<bool> tried{false};
     again.post([&tried] { tried = true; });
     QTRY_VERIFY_WITH_TIMEOUT(tried, kDeadlineMs);
     QCoreApplication::processEvents();
-    QCOMPARE(m_machine->lightingWarning(), 0);
-    m_machine->control(QStringLiteral("replug lighting"));
+    QCOMPARE(m_shownWarning.load(), 0);
+    m_controllers->replug(kLighting);
     m_emergency->setOverheat(true);
-    QTRY_COMPARE_WITH_TIMEOUT(m_machine->lightingWarning(), 3, kDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shownWarning.load(), 3, kDeadlineMs);
     again.stop();
+    // The manager outlives this device thread: its last command, at its end, must not be
+    // posted to a thread that is gone.
+    m_emergency->setLightingManager(m_lighting.get());
 }
 
 QTEST_GUILESS_MAIN(tst_EmergencyManager)

@@ -1,10 +1,9 @@
-// The lighting manager against an in-process emulated lighting controller: finding the
-// variant, status reads and presence, the user's pending command, and the warning
-// commands of the emergency manager.
+// The lighting manager against a faked lighting controller: finding the variant,
+// status reads and presence, the user's pending command, and the warning commands of
+// the emergency manager.
 
 #include "devices/lightingmanager.h"
-#include "hid/hidtransport.h"
-#include "inprocessmachine.h"
+#include "fakecontrollers.h"
 #include "models/lightingmodel.h"
 
 #include <QSignalSpy>
@@ -15,21 +14,21 @@
 namespace {
 
 const QString kStatusRead = QStringLiteral("0x01,0x81");
+const QByteArray k0D18 = QByteArrayLiteral("7C3A/0D18");
+const QByteArray k0D28 = QByteArrayLiteral("7C3A/0D28");
 
-// The lighting controller's state as the virtual machine keeps it.
-struct ControllerLighting {
-    int effect;
-    int brightness;
-    QString color;
-};
-
-ControllerLighting controllerLighting(InProcessMachine &machine)
+// The status report of a controller showing effect, brightness and colour.
+QString statusReport(int effect, int brightness, int red, int green, int blue)
 {
-    return machine.server().withMachine([](SimMachine &m) {
-        const uint8_t *c = m.lighting()->color();
-        return ControllerLighting{m.lighting()->effect(), m.lighting()->brightness(),
-                                  QStringLiteral("%1 %2 %3").arg(c[0]).arg(c[1]).arg(c[2])};
-    });
+    return fakeReport({0x01, 0x81}, {{5, 0x13}, {6, effect}, {8, brightness}, {9, 0x03}, {10, red}, {11, green},
+                                     {12, blue}});
+}
+
+// The colour a lighting command sets, "R G B".
+QString commandColor(const QString &command)
+{
+    const QByteArray bytes = command.toLatin1();
+    return QStringLiteral("%1 %2 %3").arg(fakeCommandByte(bytes, 10)).arg(fakeCommandByte(bytes, 11)).arg(fakeCommandByte(bytes, 12));
 }
 
 } // namespace
@@ -56,18 +55,21 @@ private slots:
     void emergencyWithoutAKnownVariantSendsNothing();
 
 private:
-    void serve(uint16_t lighting);
+    // Only this variant answers (none for 0): status reads with the state Static,
+    // brightness 255, colour 10 20 30, and every other command with its echo.
+    void serve(const QByteArray &variant);
 
-    std::unique_ptr<InProcessMachine> m_machine;
+    std::unique_ptr<FakeControllers> m_controllers;
     std::unique_ptr<LightingModel> m_model;
     std::unique_ptr<LightingManager> m_manager;
 };
 
 void tst_LightingManager::init()
 {
-    serve(0x0D18);
+    m_controllers = std::make_unique<FakeControllers>();
+    serve(k0D18);
     m_model = std::make_unique<LightingModel>(QStringLiteral("Static"), QColor(10, 20, 30), 100);
-    m_manager = std::make_unique<LightingManager>();
+    m_manager = std::make_unique<LightingManager>(m_controllers->link());
     m_manager->setModel(m_model.get());
 }
 
@@ -75,13 +77,20 @@ void tst_LightingManager::cleanup()
 {
     m_manager.reset();
     m_model.reset();
-    m_machine.reset();
+    m_controllers.reset();
 }
 
-void tst_LightingManager::serve(uint16_t lighting)
+void tst_LightingManager::serve(const QByteArray &variant)
 {
-    m_machine = std::make_unique<InProcessMachine>(SimMachine::Kind::Quenby, lighting);
-    QVERIFY2(m_machine->started(), qPrintable(m_machine->error()));
+    for (const QByteArray &device : {k0D18, k0D28}) {
+        if (device == variant) {
+            m_controllers->replug(device);
+            m_controllers->script(device, "", fakeEcho);
+            m_controllers->answer(device, kStatusRead.toLatin1(), statusReport(3, 255, 10, 20, 30));
+        } else {
+            m_controllers->unplug(device);
+        }
+    }
 }
 
 void tst_LightingManager::statusPart_data()
@@ -112,20 +121,20 @@ void tst_LightingManager::statusPart()
 
 void tst_LightingManager::initFindsTheVariant_data()
 {
-    QTest::addColumn<int>("lighting");
+    QTest::addColumn<QByteArray>("lighting");
     QTest::addColumn<QString>("productId");
     QTest::addColumn<bool>("detected");
-    QTest::newRow("0D18") << 0x0D18 << QStringLiteral("0D18") << true;
-    QTest::newRow("0D28") << 0x0D28 << QStringLiteral("0D28") << true;
-    QTest::newRow("none") << 0 << QString() << false;
+    QTest::newRow("0D18") << k0D18 << QStringLiteral("0D18") << true;
+    QTest::newRow("0D28") << k0D28 << QStringLiteral("0D28") << true;
+    QTest::newRow("none") << QByteArray() << QString() << false;
 }
 
 void tst_LightingManager::initFindsTheVariant()
 {
-    QFETCH(int, lighting);
+    QFETCH(QByteArray, lighting);
     QFETCH(QString, productId);
     QFETCH(bool, detected);
-    serve(static_cast<uint16_t>(lighting));
+    serve(lighting);
     QSignalSpy detectedSpy(m_model.get(), &LightingModel::detected);
 
     m_manager->initLighting();
@@ -134,28 +143,39 @@ void tst_LightingManager::initFindsTheVariant()
     QCOMPARE(detectedSpy.isEmpty(), !detected);
     if (detected) {
         // Later status reads go to that variant first.
-        const quint64 before = m_machine->commandCount("lighting");
+        const int before = m_controllers->sent().size();
         m_manager->pollStatus();
-        QCOMPARE(m_machine->commandCount("lighting"), before + 1);
-        QCOMPARE(m_machine->recentCommands("lighting").last(), kStatusRead);
+        const QList<FakeControllers::Sent> sent = m_controllers->sent().mid(before);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).device, lighting);
+        QCOMPARE(sent.at(0).selector, QByteArray("FF1B"));
+        QCOMPARE(QString::fromLatin1(sent.at(0).command), kStatusRead);
+        QCOMPARE(sent.at(0).reportLength, 64);
+    } else {
+        // Both variants were asked, and nothing else was sent.
+        for (const FakeControllers::Sent &report : m_controllers->sent())
+            QCOMPARE(QString::fromLatin1(report.command), kStatusRead);
+        QVERIFY(m_controllers->count(k0D18) > 0);
+        QVERIFY(m_controllers->count(k0D28) > 0);
     }
 }
 
 void tst_LightingManager::initTakesTheControllerStateAndSendsTheSetting()
 {
     // The controller keeps what it was last set to: "Breathing", 128, colour 1 2 3.
-    sendHidCommand("7C3A/0D18", "FF1B", "0x01,0x83,0x00,0x00,0x00,0x13,0x00,0x04,0x80,0x03,0x01,0x02,0x03", 64);
+    m_controllers->answer(k0D18, kStatusRead.toLatin1(), statusReport(4, 128, 1, 2, 3));
 
     m_manager->initLighting();
     QCOMPARE(m_model->rgbEffect(), QStringLiteral("Breathing"));
     QCOMPARE(m_model->brightnessLevel(), 128u);
     QCOMPARE(m_model->getRed(), 1);
     // The setting went out again and nothing is left pending.
-    QVERIFY(m_machine->recentCommands("lighting").last().startsWith(QStringLiteral("0x01,0x83")));
+    const QString setting = m_controllers->commands(k0D18).last();
+    QVERIFY(setting.startsWith(QStringLiteral("0x01,0x83")));
     QCOMPARE(m_model->pendingCommand(), QString());
-    const ControllerLighting state = controllerLighting(*m_machine);
-    QCOMPARE(state.effect, 4);
-    QCOMPARE(state.brightness, 128);
+    QCOMPARE(fakeCommandByte(setting.toLatin1(), 7), 4);
+    QCOMPARE(fakeCommandByte(setting.toLatin1(), 8), 128);
+    QCOMPARE(commandColor(setting), QStringLiteral("1 2 3"));
 }
 
 void tst_LightingManager::fallsBackToTheOtherVariant()
@@ -164,12 +184,17 @@ void tst_LightingManager::fallsBackToTheOtherVariant()
     QCOMPARE(m_manager->productId(), QStringLiteral("0D18"));
 
     // The machine now has the other variant: the stored one is silent, the other answers.
-    serve(0x0D28);
+    serve(k0D28);
+    const int before = m_controllers->sent().size();
     const QString reply = m_manager->sendLightingCommand(QString(), QString());
     QVERIFY(reply.startsWith(QStringLiteral("01 81 00 00 00")));
-    QCOMPARE(m_machine->recentCommands("lighting"), QStringList{kStatusRead});
+    const QList<FakeControllers::Sent> sent = m_controllers->sent().mid(before);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0).device, k0D18);
+    QCOMPARE(sent.at(1).device, k0D28);
+    QCOMPARE(QString::fromLatin1(sent.at(1).command), kStatusRead);
 
-    serve(0);
+    serve(QByteArray());
     QCOMPARE(m_manager->sendLightingCommand(QString(), QString()), QString());
 }
 
@@ -177,7 +202,7 @@ void tst_LightingManager::silentControllerIsReportedOnce()
 {
     m_manager->initLighting();
     QSignalSpy unDetectedSpy(m_model.get(), &LightingModel::unDetected);
-    m_machine->control(QStringLiteral("unplug lighting"));
+    m_controllers->unplug(k0D18);
 
     for (int tick = 1; tick <= 12; ++tick) {
         m_manager->onScan();
@@ -194,11 +219,11 @@ void tst_LightingManager::returningControllerAsksForReinitialisation()
     m_manager->initLighting();
     m_manager->pollStatus();
     m_manager->setReinitPending(false);
-    m_machine->control(QStringLiteral("unplug lighting"));
+    m_controllers->unplug(k0D18);
     m_manager->onScan();
     QVERIFY(!m_manager->reinitPending());
 
-    m_machine->control(QStringLiteral("replug lighting"));
+    m_controllers->replug(k0D18);
     QSignalSpy detectedSpy(m_model.get(), &LightingModel::detected);
     m_manager->onScan();
     QVERIFY(m_manager->reinitPending());
@@ -213,54 +238,63 @@ void tst_LightingManager::scanSendsThePendingCommandInsteadOfAStatusRead()
     m_model->setRgbColor(QColor(200, 100, 50));
     QVERIFY(!m_model->pendingCommand().isEmpty());
 
-    const quint64 before = m_machine->commandCount("lighting");
+    const int before = m_controllers->count(k0D18);
     m_manager->onScan();
-    QCOMPARE(m_machine->commandCount("lighting"), before + 1);
-    QCOMPARE(controllerLighting(*m_machine).color, QStringLiteral("200 100 50"));
+    QCOMPARE(m_controllers->count(k0D18), before + 1);
+    const QString setting = m_controllers->commands(k0D18).last();
+    QVERIFY(setting.startsWith(QStringLiteral("0x01,0x83")));
+    QCOMPARE(commandColor(setting), QStringLiteral("200 100 50"));
     QCOMPARE(m_model->pendingCommand(), QString());
 
     m_manager->onScan();
-    QCOMPARE(m_machine->recentCommands("lighting").last(), kStatusRead);
+    QCOMPARE(m_controllers->commands(k0D18).last(), kStatusRead);
 }
 
 void tst_LightingManager::changeDuringASendStaysPending()
 {
     m_manager->initLighting();
     m_model->setRgbColor(QColor(1, 1, 1));
-    m_machine->control(QStringLiteral("stall lighting 300"));
-    const quint64 before = m_machine->commandCount("lighting");
+    m_controllers->hold(k0D18);
+    const int before = m_controllers->count(k0D18);
 
     std::thread scan([this] { m_manager->onScan(); });
-    QTRY_COMPARE_WITH_TIMEOUT(m_machine->commandCount("lighting"), before + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controllers->count(k0D18), before + 1, 5000);
     m_model->setRgbColor(QColor(2, 2, 2));
+    m_controllers->release(k0D18);
     scan.join();
+    QCOMPARE(commandColor(m_controllers->commands(k0D18).last()), QStringLiteral("1 1 1"));
 
     QVERIFY(!m_model->pendingCommand().isEmpty());
-    m_machine->control(QStringLiteral("stall lighting 0"));
     m_manager->onScan();
-    QCOMPARE(controllerLighting(*m_machine).color, QStringLiteral("2 2 2"));
+    QCOMPARE(commandColor(m_controllers->commands(k0D18).last()), QStringLiteral("2 2 2"));
 }
 
 void tst_LightingManager::emergencyCommands()
 {
     m_manager->initLighting();
-    m_manager->runEmergency(QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x03"));
-    QCOMPARE(m_machine->lightingWarning(), 3);
+    const QString warning = QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x03");
+    const QString end = QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x00");
+    QVERIFY(m_manager->runEmergency(warning));
+    QCOMPARE(m_controllers->commands(k0D18).last(), warning);
     QCOMPARE(m_model->pendingCommand(), QString());
 
-    m_manager->stopEmergency(QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x00"));
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QVERIFY(m_manager->stopEmergency(end));
+    QCOMPARE(m_controllers->commands(k0D18).last(), end);
     // The user's lighting goes out again on the next scan.
     QVERIFY(!m_model->pendingCommand().isEmpty());
     m_manager->onScan();
-    QVERIFY(m_machine->recentCommands("lighting").last().startsWith(QStringLiteral("0x01,0x83")));
+    QVERIFY(m_controllers->commands(k0D18).last().startsWith(QStringLiteral("0x01,0x83")));
+
+    // Unanswered, both report it.
+    m_controllers->unplug(k0D18);
+    QVERIFY(!m_manager->runEmergency(warning));
+    QVERIFY(!m_manager->stopEmergency(end));
 }
 
 void tst_LightingManager::emergencyWithoutAKnownVariantSendsNothing()
 {
     m_manager->runEmergency(QStringLiteral("0x01,0x8f,0x00,0x00,0x00,0x02,0x02,0x03"));
-    QCOMPARE(m_machine->commandCount("lighting"), quint64(0));
-    QCOMPARE(m_machine->lightingWarning(), 0);
+    QCOMPARE(m_controllers->sent().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_LightingManager)

@@ -1,23 +1,35 @@
-// The Lumisk manager against an in-process emulated Velmora controller: the status poll
-// and its decoding into both cooler models, presence, abnormal cooling, the firmware
-// version and fan mode, thresholds and the service's readings.
+// The Lumisk manager against a faked Velmora controller: the status poll and its
+// decoding into both cooler models, presence, abnormal cooling, the firmware version
+// and fan mode, thresholds and the service's readings.
 
 #include "devicefixture.h"
 #include "devices/airloommanager.h"
 #include "devices/lumiskmanager.h"
-#include "inprocessmachine.h"
+#include "fakecontrollers.h"
 #include "models/coolermodel.h"
 #include "models/fanmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+
 using SettingsValues = QMap<QString, QString>;
 
 namespace {
 
 constexpr int kDeadlineMs = 5000;
+const QString kStatusRead = QStringLiteral("0x20,0x01");
 const QString kReadMode = QStringLiteral("0x20,0x15");
+const QByteArray kVelmora = QByteArrayLiteral("7C3A/0D27");
+
+enum Machine { Velmora, VelmoraLite };
+
+// The central controller answers a command with 21 and the command's second byte.
+QString velmoraAnswer(const QByteArray &command)
+{
+    return fakeReport({0x21, fakeCommandByte(command, 1)});
+}
 
 } // namespace
 
@@ -49,9 +61,15 @@ private slots:
     void velmoraLiteFlagAlwaysSignals();
 
 private:
-    void setUp(SimMachine::Kind kind, const QMap<QString, QString> &settings = {});
+    void setUp(Machine kind, const QMap<QString, QString> &settings = {});
+    // The controller's status report: GPU pump 2400, fans 1000, 1100, 1200 RPM; CPU pump
+    // 2600, fans 2000, 2100, 2200 RPM; the firmware version and abnormal byte set here.
+    QString statusReport() const;
 
-    std::unique_ptr<InProcessMachine> m_machine;
+    std::unique_ptr<FakeControllers> m_controllers;
+    std::atomic<int> m_abnormalByte{0};
+    std::atomic<int> m_firmware[3] = {{0}, {6}, {2}};
+    std::atomic<int> m_mode{1};
     std::unique_ptr<TestSettings> m_settings;
     std::unique_ptr<CoolerModel> m_cpu;
     std::unique_ptr<CoolerModel> m_gpu;
@@ -62,7 +80,7 @@ private:
 
 void tst_LumiskManager::init()
 {
-    setUp(SimMachine::Kind::Velmora);
+    setUp(Velmora);
 }
 
 void tst_LumiskManager::cleanup()
@@ -73,17 +91,37 @@ void tst_LumiskManager::cleanup()
     m_cpuFans.reset();
     m_gpuFans.reset();
     m_settings.reset();
-    m_machine.reset();
+    m_controllers.reset();
 }
 
-void tst_LumiskManager::setUp(SimMachine::Kind kind, const QMap<QString, QString> &settings)
+QString tst_LumiskManager::statusReport() const
+{
+    return fakeReport({0x21, 0x01}, {{8, 0x03},  {9, 0xE8},  {14, 0x04}, {15, 0x4C}, {20, 0x04}, {21, 0xB0},
+                                     {26, 0x07}, {27, 0xD0}, {32, 0x08}, {33, 0x34}, {38, 0x08}, {39, 0x98},
+                                     {40, 0x09}, {41, 0x60}, {42, 0x0A}, {43, 0x28}, {58, m_firmware[0]},
+                                     {59, m_firmware[1]}, {60, m_firmware[2]}, {63, m_abnormalByte}});
+}
+
+void tst_LumiskManager::setUp(Machine kind, const QMap<QString, QString> &settings)
 {
     m_manager.reset();
-    m_machine = std::make_unique<InProcessMachine>(kind);
-    QVERIFY2(m_machine->started(), qPrintable(m_machine->error()));
+    m_controllers = std::make_unique<FakeControllers>();
+    m_abnormalByte = 0;
+    m_mode = 1;
+    m_firmware[0] = 0;
+    m_firmware[1] = 6;
+    m_firmware[2] = 2;
+    m_controllers->script(kVelmora, "", velmoraAnswer);
+    m_controllers->script(kVelmora, kStatusRead.toLatin1(), [this](const QByteArray &) { return statusReport(); });
+    m_controllers->script(kVelmora, kReadMode.toLatin1(),
+                          [this](const QByteArray &) { return fakeReport({0x21, 0x15, 0x00, m_mode}); });
+    m_controllers->script(kVelmora, "0x20,0x13,", [this](const QByteArray &command) {
+        m_mode = fakeCommandByte(command, 2);
+        return velmoraAnswer(command);
+    });
     QMap<QString, QString> values = settings;
     if (!values.contains(QStringLiteral("SoftwareUpdate/SystemValue")))
-        values.insert(QStringLiteral("SoftwareUpdate/SystemValue"), kind == SimMachine::Kind::VelmoraLite ? "4" : "3");
+        values.insert(QStringLiteral("SoftwareUpdate/SystemValue"), kind == VelmoraLite ? "4" : "3");
     m_settings = std::make_unique<TestSettings>(values);
     m_cpu = std::make_unique<CoolerModel>(DeviceType::CpuCooler);
     m_gpu = std::make_unique<CoolerModel>(DeviceType::GpuCooler);
@@ -93,30 +131,29 @@ void tst_LumiskManager::setUp(SimMachine::Kind kind, const QMap<QString, QString
     m_gpuFans->init();
     m_cpu->setFanModel(m_cpuFans.get());
     m_gpu->setFanModel(m_gpuFans.get());
-    m_manager = std::make_unique<LumiskManager>(m_settings->get());
+    m_manager = std::make_unique<LumiskManager>(m_settings->get(), m_controllers->link());
     m_manager->setVid(QStringLiteral("7C3A"));
     m_manager->setPid(QStringLiteral("0D27"));
     m_manager->setModel(m_cpu.get(), m_gpu.get());
-    m_manager->setVelmoraLite(kind == SimMachine::Kind::VelmoraLite);
+    m_manager->setVelmoraLite(kind == VelmoraLite);
 }
 
 void tst_LumiskManager::pollFeedsBothModels()
 {
-    // Held temperatures let the fans settle, so they keep their speed while the test reads.
-    m_machine->control(QStringLiteral("temp cpu 50"));
-    m_machine->control(QStringLiteral("temp gpu 60"));
-    m_machine->control(QStringLiteral("advance 60"));
     m_manager->poll();
-    QCOMPARE(m_machine->recentCommands("velmora").last(), QStringLiteral("0x20,0x01"));
-    const auto [cpuPump, gpuPump, cpuFan, gpuFan] = m_machine->server().withMachine([](SimMachine &m) {
-        return std::make_tuple(uint(m.pumpRpm(SimMachine::kCpu)), uint(m.pumpRpm(SimMachine::kGpu)),
-                               int(m.controllerFanRpm(3)), int(m.controllerFanRpm(0)));
-    });
-    QVERIFY(cpuPump > 0);
-    QCOMPARE(m_cpu->aioPumpRPM(), cpuPump);
-    QCOMPARE(m_gpu->aioPumpRPM(), gpuPump);
-    QCOMPARE(m_cpuFans->rpm(0), cpuFan);
-    QCOMPARE(m_gpuFans->rpm(0), gpuFan);
+    // One status read, opened by vendor and product alone.
+    const QList<FakeControllers::Sent> sent = m_controllers->sent();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).device, kVelmora);
+    QCOMPARE(sent.at(0).selector, QByteArray());
+    QCOMPARE(QString::fromLatin1(sent.at(0).command), kStatusRead);
+    QCOMPARE(sent.at(0).reportLength, 64);
+    QCOMPARE(m_cpu->aioPumpRPM(), 2600u);
+    QCOMPARE(m_gpu->aioPumpRPM(), 2400u);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(m_cpuFans->rpm(row), 2000 + 100 * row);
+        QCOMPARE(m_gpuFans->rpm(row), 1000 + 100 * row);
+    }
     QCOMPARE(m_manager->failCount(), 0);
 }
 
@@ -137,14 +174,14 @@ void tst_LumiskManager::abnormalIndicator()
     QFETCH(QString, byte63);
     QFETCH(bool, abnormal);
     QSignalSpy spy(m_manager.get(), &LumiskManager::abnormalChanged);
-    m_machine->control(QStringLiteral("abnormal ") + byte63);
+    m_abnormalByte = byte63.toInt(nullptr, 16);
     m_manager->poll();
     m_manager->poll();
     QCOMPARE(m_manager->isAbnormal(), abnormal);
     QCOMPARE(spy.count(), abnormal ? 1 : 0);
 
     // Back to normal: cleared once.
-    m_machine->control(QStringLiteral("abnormal 00"));
+    m_abnormalByte = 0;
     m_manager->poll();
     m_manager->poll();
     QVERIFY(!m_manager->isAbnormal());
@@ -160,8 +197,8 @@ void tst_LumiskManager::presence_data()
     QTest::addColumn<QList<bool>>("connectedChanges");
     QTest::addColumn<int>("cpuUnDetected");
     QTest::addColumn<int>("gpuUnDetected");
-    const int velmora = int(SimMachine::Kind::Velmora);
-    const int lite = int(SimMachine::Kind::VelmoraLite);
+    const int velmora = Velmora;
+    const int lite = VelmoraLite;
     QTest::newRow("four misses, then an answer") << velmora << QStringLiteral("xxxx.") << QList<bool>{true} << 0 << 0;
     QTest::newRow("five misses") << velmora << QStringLiteral("xxxxx") << QList<bool>{false} << 1 << 1;
     QTest::newRow("nine misses report once") << velmora << QStringLiteral("xxxxxxxxx") << QList<bool>{false} << 1 << 1;
@@ -176,14 +213,17 @@ void tst_LumiskManager::presence()
     QFETCH(QList<bool>, connectedChanges);
     QFETCH(int, cpuUnDetected);
     QFETCH(int, gpuUnDetected);
-    setUp(SimMachine::Kind(kind));
+    setUp(Machine(kind));
     QSignalSpy connectedSpy(m_manager.get(), &LumiskManager::connectedChange);
     QSignalSpy cpuSpy(m_cpu.get(), &CoolerModel::unDetected);
     QSignalSpy gpuSpy(m_gpu.get(), &CoolerModel::unDetected);
 
     for (const QChar poll : polls) {
         const bool answers = poll == QLatin1Char('.');
-        m_machine->control(answers ? QStringLiteral("replug velmora") : QStringLiteral("unplug velmora"));
+        if (answers)
+            m_controllers->replug(kVelmora);
+        else
+            m_controllers->unplug(kVelmora);
         m_manager->poll();
         QCOMPARE(m_manager->isDetected(), answers);
         if (!answers) {
@@ -203,35 +243,38 @@ void tst_LumiskManager::answerAfterSilenceAsksForTheMode()
 {
     m_manager->poll();
     QVERIFY(!m_manager->modePendingFlag());   // answering from the start
-    m_machine->control(QStringLiteral("unplug velmora"));
+    m_controllers->unplug(kVelmora);
     m_manager->poll();
-    m_machine->control(QStringLiteral("replug velmora"));
+    m_controllers->replug(kVelmora);
     m_manager->poll();
     QVERIFY(m_manager->modePendingFlag());
 }
 
 void tst_LumiskManager::faultyReplies_data()
 {
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("answered");
+    const QString report = fakeReport({0x21, 0x01}, {{42, 0x0A}, {43, 0x28}, {63, 0x80}});
     // A report that is no status report is no answer: the controller counts as silent.
-    QTest::newRow("malformed report") << QStringLiteral("fault velmora malformed") << false;
-    QTest::newRow("two reports") << QStringLiteral("fault velmora double") << true;
-    QTest::newRow("empty report") << QStringLiteral("fault velmora short 0") << false;
-    QTest::newRow("answer after the read timeout") << QStringLiteral("slow velmora 150") << false;
+    QTest::newRow("malformed report") << fakeNoiseReport() << false;
+    QTest::newRow("two reports") << report + report << true;
+    QTest::newRow("empty report") << fakeReport({}) << false;
+    QTest::newRow("another command's report") << fakeReport({0x21, 0x15}, {{63, 0x80}}) << false;
+    QTest::newRow("status report after another report") << fakeReport({0x21, 0x15}) + report << true;
+    QTest::newRow("silent") << QString() << false;
 }
 
 void tst_LumiskManager::faultyReplies()
 {
-    QFETCH(QString, fault);
+    QFETCH(QString, reply);
     QFETCH(bool, answered);
-    m_machine->control(QStringLiteral("abnormal 80"));
+    m_abnormalByte = 0x80;
     m_manager->poll();
     QVERIFY(m_manager->isAbnormal());
     const uint pump = m_cpu->aioPumpRPM();
     QVERIFY(pump > 0);
 
-    m_machine->control(fault);
+    m_controllers->answer(kVelmora, kStatusRead.toLatin1(), reply);
     m_manager->poll();
     QCOMPARE(m_manager->isDetected(), answered);
     QCOMPARE(m_manager->failCount(), answered ? 0 : 1);
@@ -256,7 +299,9 @@ void tst_LumiskManager::firmwareVersion()
     QFETCH(QString, firmware);
     QFETCH(bool, hwProfile);
     QVERIFY(!m_manager->isSupportHwProfile());   // nothing read yet
-    QCOMPARE(m_machine->control(QStringLiteral("firmware velmora ") + firmware), QStringLiteral("ok"));
+    const QStringList parts = firmware.split(QLatin1Char('.'));
+    for (int i = 0; i < 3; ++i)
+        m_firmware[i] = parts.at(i).toInt();
     QVERIFY(m_manager->probe());
     QCOMPARE(m_manager->firmwareVersion(), firmware);
     QCOMPARE(m_manager->isSupportHwProfile(), hwProfile);
@@ -264,9 +309,9 @@ void tst_LumiskManager::firmwareVersion()
     QSignalSpy modeSpy(m_manager.get(), &LumiskManager::hardwareModeChanged);
     m_manager->readHardwareMode();
     QCOMPARE(modeSpy.count(), hwProfile ? 1 : 0);
-    QCOMPARE(m_machine->recentCommands("velmora").last() == kReadMode, hwProfile);
+    QCOMPARE(m_controllers->commands(kVelmora).last() == kReadMode, hwProfile);
 
-    m_machine->control(QStringLiteral("unplug velmora"));
+    m_controllers->unplug(kVelmora);
     QVERIFY(!m_manager->probe());
     QCOMPARE(m_manager->firmwareVersion(), QString());
 }
@@ -285,8 +330,12 @@ void tst_LumiskManager::hardwareMode()
     QCOMPARE(modeSpy.at(1).at(0).toInt(), 2);
     QCOMPARE(modeSpy.at(2).at(0).toInt(), 0);
 
+    QCOMPARE(m_controllers->commands(kVelmora).mid(1),
+             (QStringList{kReadMode, QStringLiteral("0x20,0x13,0x02"), kReadMode, QStringLiteral("0x20,0x13,0x00"),
+                          kReadMode}));
+
     // A silent controller reports no mode and refuses commands.
-    m_machine->control(QStringLiteral("unplug velmora"));
+    m_controllers->unplug(kVelmora);
     m_manager->readHardwareMode();
     QCOMPARE(modeSpy.count(), 3);
     QVERIFY(!m_manager->sendCommand(QStringLiteral("0x20,0x13,0x01")));
@@ -298,8 +347,8 @@ void tst_LumiskManager::thresholds_data()
     QTest::addColumn<SettingsValues>("settings");
     QTest::addColumn<QList<int>>("cpu");   // overheat, hot, warm
     QTest::addColumn<QList<int>>("gpu");
-    const int velmora = int(SimMachine::Kind::Velmora);
-    const int lite = int(SimMachine::Kind::VelmoraLite);
+    const int velmora = Velmora;
+    const int lite = VelmoraLite;
     const QMap<QString, QString> overrides = {
         {"UsbDebugger", "true"},    {"CPU_OverHeating", "95"}, {"CPU_RedColor", "85"}, {"CPU_YellowColor", "65"},
         {"GPU_OverHeating", "88"}, {"GPU_RedColor", "80"},    {"GPU_YellowColor", "60"}};
@@ -323,7 +372,7 @@ void tst_LumiskManager::thresholds()
     QFETCH(SettingsValues, settings);
     QFETCH(QList<int>, cpu);
     QFETCH(QList<int>, gpu);
-    setUp(SimMachine::Kind(kind), settings);
+    setUp(Machine(kind), settings);
     m_manager->applyThresholds();
     QCOMPARE((QList<int>{m_cpu->overheatThreshold(), m_cpu->hotThreshold(), m_cpu->warmThreshold()}), cpu);
     QCOMPARE((QList<int>{m_gpu->overheatThreshold(), m_gpu->hotThreshold(), m_gpu->warmThreshold()}), gpu);
@@ -355,7 +404,7 @@ void tst_LumiskManager::temperaturesFromTheService()
 
 void tst_LumiskManager::velmoraLiteGpuFansFromTheService()
 {
-    setUp(SimMachine::Kind::VelmoraLite);
+    setUp(VelmoraLite);
     QSignalSpy readSpy(m_manager.get(), &LumiskManager::isReadCPUIDGPUFan);
     sendToServiceLink(sensorDatagram(51, 63, 1500, 1600, -1));
     int fans[3] = {};
@@ -377,7 +426,7 @@ void tst_LumiskManager::velmoraLiteGpuFansFromTheService()
 
 void tst_LumiskManager::noServiceLinkOnAQuenbyLite()
 {
-    setUp(SimMachine::Kind::VelmoraLite, {{QStringLiteral("SoftwareUpdate/SystemValue"), QStringLiteral("2")}});
+    setUp(VelmoraLite, {{QStringLiteral("SoftwareUpdate/SystemValue"), QStringLiteral("2")}});
     QVERIFY(!m_manager->serviceLink());
     QSignalSpy readSpy(m_manager.get(), &LumiskManager::isReadCPUIDGPUFan);
     m_manager->readServiceData();

@@ -75,6 +75,8 @@ private slots:
     void sides();
     void commitMask_data();
     void commitMask();
+    void drivenFansAndServiceLink_data();
+    void drivenFansAndServiceLink();
     void unknownCodeReadsAsNotIdentified_data();
     void unknownCodeReadsAsNotIdentified();
     void everyKindSharesTheControllerLimits();
@@ -187,6 +189,33 @@ void tst_MachineProfile::commitMask()
     QFETCH(int, platformCode);
     QFETCH(int, mask);
     QCOMPARE(int(MachineProfile::forCode(platformCode).commitFanMask), mask);
+}
+
+void tst_MachineProfile::drivenFansAndServiceLink_data()
+{
+    QTest::addColumn<int>("platformCode");
+    QTest::addColumn<int>("firstDrivenFan");
+    QTest::addColumn<bool>("serviceLink");
+
+    QTest::newRow("not identified") << 0 << 0 << true;
+    QTest::newRow("Quenby") << 1 << 0 << true;
+    // The low-end manager receives the service's datagrams itself.
+    QTest::newRow("Quenby Lite") << 2 << 0 << false;
+    QTest::newRow("Velmora") << 3 << 0 << true;
+    // The GPU fans, indexes 0 to 2, are not the controller's.
+    QTest::newRow("Velmora Lite") << 4 << 3 << true;
+    QTest::newRow("unsupported") << 5 << 0 << true;
+    QTest::newRow("unknown code") << 1000 << 0 << true;
+}
+
+void tst_MachineProfile::drivenFansAndServiceLink()
+{
+    QFETCH(int, platformCode);
+    QFETCH(int, firstDrivenFan);
+    QFETCH(bool, serviceLink);
+    const MachineProfile &profile = MachineProfile::forCode(platformCode);
+    QCOMPARE(profile.firstDrivenFan, firstDrivenFan);
+    QCOMPARE(profile.serviceLink, serviceLink);
 }
 
 void tst_MachineProfile::unknownCodeReadsAsNotIdentified_data()

@@ -8,6 +8,7 @@
 #include "devices/lightingmanager.h"
 #include "devices/lumiskmanager.h"
 #include "fancurve/devicefancurvemodel.h"
+#include "fakecontrollers.h"
 #include "fancurve/fancurvetoolmanager.h"
 #include "inprocessmachine.h"
 #include "platformfixture.h"
@@ -81,6 +82,7 @@ private slots:
     void shutdownEndsEverything_data();
     void shutdownEndsEverything();
     void eventsQueuedBeforeShutdownAreDropped();
+    void oneTransportReachesEveryController();
 };
 
 void tst_ZephManager::transitions_data()
@@ -564,6 +566,36 @@ void tst_ZephManager::eventsQueuedBeforeShutdownAreDropped()
 
     QCOMPARE(rig.manager.stateId(), -1);
     QCOMPARE(machine.lightingWarning(), 0);
+}
+
+void tst_ZephManager::oneTransportReachesEveryController()
+{
+    // A Quenby whose coolers answer; nothing else does.
+    FakeControllers controllers;
+    controllers.answer("7C3A/0D16", "", fakeReport({0x01, 0x3F}));
+    controllers.answer("7C3A/0D17", "", fakeReport({0x01, 0x3F}));
+    TestSettings settings;
+    DashboardModels models;
+    ZephManager manager(settings.get(), dashboardBuildDirectory(), [](const QStringList &) { return QString(); },
+                        std::make_shared<FakeClock>(), controllers.link());
+    manager.setModels(&models.lighting, &models.cpu, &models.gpu);
+
+    QCOMPARE(manager.detectPlatform(), int(ZephManager::Quenby));
+    QVERIFY(!manager.probeLightingController());
+    // No variant is known yet: the one asked, then the other.
+    QCOMPARE(manager.lightingManager()->sendLightingCommand(QStringLiteral("0D28"), QString()), QString());
+
+    // The platform manager's own firmware query and each manager it built went through
+    // the transport it was given.
+    QMap<QByteArray, QStringList> sent;
+    for (const FakeControllers::Sent &report : controllers.sent())
+        sent[report.device + '|' + report.selector] << QString::fromLatin1(report.command);
+    QCOMPARE(sent.value("7C3A/0D27|"), QStringList{"0x20,0x01"});
+    QCOMPARE(sent.value("7C3A/0D16|FF00"), QStringList{"0x01,0x3F"});
+    QCOMPARE(sent.value("7C3A/0D17|FF00"), QStringList{"0x01,0x3F"});
+    QCOMPARE(sent.value("7C3A/0D18|FF1B"), (QStringList{"0x01,0x86", "0x01,0x81"}));
+    QCOMPARE(sent.value("7C3A/0D28|FF1B"), (QStringList{"0x01,0x86", "0x01,0x81"}));
+    QCOMPARE(sent.size(), 5);
 }
 
 QTEST_GUILESS_MAIN(tst_ZephManager)
