@@ -22,26 +22,29 @@ constexpr Thresholds kVelmoraCpuThresholds = {100, 92, 76};
 constexpr MachineProfile::Side kTwoFanCpu = {kCoolantCpuThresholds, 2, true};
 constexpr MachineProfile::Side kThreeFanGpu = {kCoolantGpuThresholds, 3, true};
 
+const QStringList kFullFanLabels = {"GPU 1", "GPU 2", "CPU 1", "CPU 2", "GPU 3"};
+
 // Rows in platform code order.
 const MachineProfile kProfiles[] = {
     {MachineIdentity::NotIdentified, "not identified", false, {}, kEveryInit, kCoolerScan, kCoolerWatchdog,
-     kTwoFanCpu, kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, true},
+     kTwoFanCpu, kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, false, kFullFanLabels, true},
     {MachineIdentity::Quenby, "Quenby", false, {}, {Step::InitCpuCooler, Step::InitGpuCooler}, kCoolerScan,
-     kCoolerWatchdog, kTwoFanCpu, kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, true},
+     kCoolerWatchdog, kTwoFanCpu, kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, false, kFullFanLabels, true},
     // The GPU values come from the service, through the low-end manager, which has a
     // receiver of its own.
     {MachineIdentity::QuenbyLite, "Quenby Lite", false, {Step::ApplyLowEndThresholds}, {Step::InitCpuCooler},
      {Step::ReadLowEndServiceData, Step::PollCpuCooler, Step::DecodeCpuCooler}, kCoolerWatchdog, kTwoFanCpu,
-     {{90, 105, 90}, 3, false}, kBrightnessScale, kCurveLimits, 0x9B, 0, false},
+     {{90, 105, 90}, 3, false}, kBrightnessScale, kCurveLimits, 0x9B, 0, false, kFullFanLabels, false},
     {MachineIdentity::Velmora, "Velmora", true, {Step::ApplyLumiskThresholds}, {Step::ReadHardwareMode},
      {Step::ReadLumiskServiceData}, {Step::RereadPendingHardwareMode}, {kVelmoraCpuThresholds, 2, true},
-     {{90, 87, 71}, 3, true}, kBrightnessScale, kCurveLimits, 0xDF, 0, true},
+     {{90, 87, 71}, 3, true}, kBrightnessScale, kCurveLimits, 0xDF, 0, false, kFullFanLabels, true},
     // Its GPU fans (indexes 0 to 2) are not the controller's.
     {MachineIdentity::VelmoraLite, "Velmora Lite", true, {Step::ApplyLumiskThresholds}, kEveryInit,
      {Step::ReadLumiskServiceData}, {Step::RereadPendingHardwareMode, Step::ReinitPendingCpuCooler},
-     {kVelmoraCpuThresholds, 3, true}, {{101, 101, 90}, 2, false}, kBrightnessScale, kCurveLimits, 0xB8, 3, true},
+     {kVelmoraCpuThresholds, 3, true}, {{101, 101, 90}, 2, false}, kBrightnessScale, kCurveLimits, 0xB8, 3, true,
+     {"CPU 1", "CPU 2", "SYS FAN"}, true},
     {MachineIdentity::Unsupported, "unsupported", false, {}, kEveryInit, kCoolerScan, kCoolerWatchdog, kTwoFanCpu,
-     kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, true},
+     kThreeFanGpu, kBrightnessScale, kCurveLimits, 0x9B, 0, false, kFullFanLabels, true},
 };
 
 MachineProfile::Managers managerOf(Step step)

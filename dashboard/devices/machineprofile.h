@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 #include <QtGlobal>
@@ -89,6 +90,10 @@ struct MachineProfile {
     // The first fan index the machine drives, the fan the curve editor opens on; every
     // fan index below it is sent the neutral curve.
     int firstDrivenFan;
+    // The curve editor's layout: the compact case (three fans, a picture of its own) or
+    // the full one, and the editor's names of the fans.
+    bool compactFanLayout;
+    QStringList fanCurveLabels;
     // The service's sensor datagrams reach the dashboard: the link's receiver runs.
     bool serviceLink;
 

@@ -172,7 +172,7 @@ QString FanCurveToolManager::lastActiveProfile() const
 
 bool FanCurveToolManager::isIxenLowEnd() const
 {
-    return m_settings->systemValue() == kVelmoraLiteCode;
+    return MachineProfile::forCode(m_settings->systemValue()).compactFanLayout;
 }
 
 QObject *FanCurveToolManager::pointModelObject() const
@@ -586,8 +586,5 @@ QVariant FanCurveToolManager::getBaseLine(int deviceIndex) const
 
 QStringList FanCurveToolManager::fanLabels() const
 {
-    if (isIxenLowEnd())
-        return {QStringLiteral("CPU 1"), QStringLiteral("CPU 2"), QStringLiteral("SYS FAN")};
-    return {QStringLiteral("GPU 1"), QStringLiteral("GPU 2"), QStringLiteral("CPU 1"), QStringLiteral("CPU 2"),
-            QStringLiteral("GPU 3")};
+    return MachineProfile::forCode(m_settings->systemValue()).fanCurveLabels;
 }

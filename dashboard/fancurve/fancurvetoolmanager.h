@@ -65,7 +65,6 @@ public:
     // Waits on the upload thread for the given number of milliseconds.
     using Pause = std::function<void(int milliseconds)>;
 
-    static constexpr int kVelmoraLiteCode = 4;
     // How long the screens stay locked waiting for the controller to report the mode it
     // was given: a little over two rounds of the platform manager's watchdog, which
     // reads it back.

@@ -75,8 +75,8 @@ private slots:
     void sides();
     void commitMask_data();
     void commitMask();
-    void drivenFansAndServiceLink_data();
-    void drivenFansAndServiceLink();
+    void fanCurveFactsAndServiceLink_data();
+    void fanCurveFactsAndServiceLink();
     void unknownCodeReadsAsNotIdentified_data();
     void unknownCodeReadsAsNotIdentified();
     void everyKindSharesTheControllerLimits();
@@ -191,30 +191,37 @@ void tst_MachineProfile::commitMask()
     QCOMPARE(int(MachineProfile::forCode(platformCode).commitFanMask), mask);
 }
 
-void tst_MachineProfile::drivenFansAndServiceLink_data()
+void tst_MachineProfile::fanCurveFactsAndServiceLink_data()
 {
     QTest::addColumn<int>("platformCode");
     QTest::addColumn<int>("firstDrivenFan");
+    QTest::addColumn<bool>("compactFanLayout");
+    QTest::addColumn<QStringList>("fanCurveLabels");
     QTest::addColumn<bool>("serviceLink");
 
-    QTest::newRow("not identified") << 0 << 0 << true;
-    QTest::newRow("Quenby") << 1 << 0 << true;
+    const QStringList full = {"GPU 1", "GPU 2", "CPU 1", "CPU 2", "GPU 3"};
+    QTest::newRow("not identified") << 0 << 0 << false << full << true;
+    QTest::newRow("Quenby") << 1 << 0 << false << full << true;
     // The low-end manager receives the service's datagrams itself.
-    QTest::newRow("Quenby Lite") << 2 << 0 << false;
-    QTest::newRow("Velmora") << 3 << 0 << true;
+    QTest::newRow("Quenby Lite") << 2 << 0 << false << full << false;
+    QTest::newRow("Velmora") << 3 << 0 << false << full << true;
     // The GPU fans, indexes 0 to 2, are not the controller's.
-    QTest::newRow("Velmora Lite") << 4 << 3 << true;
-    QTest::newRow("unsupported") << 5 << 0 << true;
-    QTest::newRow("unknown code") << 1000 << 0 << true;
+    QTest::newRow("Velmora Lite") << 4 << 3 << true << QStringList{"CPU 1", "CPU 2", "SYS FAN"} << true;
+    QTest::newRow("unsupported") << 5 << 0 << false << full << true;
+    QTest::newRow("unknown code") << 1000 << 0 << false << full << true;
 }
 
-void tst_MachineProfile::drivenFansAndServiceLink()
+void tst_MachineProfile::fanCurveFactsAndServiceLink()
 {
     QFETCH(int, platformCode);
     QFETCH(int, firstDrivenFan);
+    QFETCH(bool, compactFanLayout);
+    QFETCH(QStringList, fanCurveLabels);
     QFETCH(bool, serviceLink);
     const MachineProfile &profile = MachineProfile::forCode(platformCode);
     QCOMPARE(profile.firstDrivenFan, firstDrivenFan);
+    QCOMPARE(profile.compactFanLayout, compactFanLayout);
+    QCOMPARE(profile.fanCurveLabels, fanCurveLabels);
     QCOMPARE(profile.serviceLink, serviceLink);
 }
 
