@@ -4,10 +4,37 @@
 
 #include <QThread>
 
-WorkerThread::WorkerThread(const QString &name)
-    : m_thread(new QThread)
-    , m_context(new PostedCalls)
+namespace {
+
+// Runs the event loop; once it has ended, destroys the context, and the objects made
+// on it, on this thread, then marks the thread ended for stop() to read.
+class ContextThread : public QThread
 {
+public:
+    ContextThread(PostedCalls *context, std::atomic<bool> &ended)
+        : m_context(context)
+        , m_ended(ended)
+    {
+    }
+
+private:
+    void run() override
+    {
+        exec();
+        delete m_context;
+        m_ended.store(true, std::memory_order_release);
+    }
+
+    PostedCalls *m_context;
+    std::atomic<bool> &m_ended;
+};
+
+}
+
+WorkerThread::WorkerThread(const QString &name)
+    : m_context(new PostedCalls)
+{
+    m_thread = new ContextThread(m_context, m_ended);
     m_thread->setObjectName(name);
     m_context->moveToThread(m_thread);
     m_thread->start();
@@ -40,17 +67,12 @@ void WorkerThread::stop()
     if (!m_thread)
         return;
     m_stopping = true;
-    PostedCalls *context = m_context;
     QThread *thread = m_thread;
-    context->enqueue([this, context, thread] {
-        // The context, and the timers made on it, go on their own thread as it ends.
-        context->deleteLater();
-        m_ended.store(true, std::memory_order_release);
-        thread->quit();
-    });
+    m_context->enqueue([thread] { thread->quit(); });
     m_thread->wait();
-    // Read after QThread::wait(), which orders the thread's work before what follows in
-    // a way ThreadSanitizer cannot see inside the uninstrumented Qt library.
+    // Read after QThread::wait(), which orders the thread's work, the context's end
+    // included, before what follows in a way ThreadSanitizer cannot see inside the
+    // uninstrumented Qt library.
     m_ended.load(std::memory_order_acquire);
     delete m_thread;
     m_thread = nullptr;
