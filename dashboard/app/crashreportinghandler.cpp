@@ -1,7 +1,7 @@
 #include "app/crashreportinghandler.h"
 
-#include "settings/appsettings.h"
 #include "platform/executablename.h"
+#include "settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

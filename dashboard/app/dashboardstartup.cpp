@@ -1,18 +1,18 @@
 #include "app/dashboardstartup.h"
 
-#include "settings/appsettings.h"
 #include "app/crashreportinghandler.h"
 #include "app/dashboardscene.h"
 #include "app/desktopsession.h"
 #include "app/eventmanager.h"
-#include "platform/executablename.h"
-#include "hid/hidtransport.h"
 #include "app/hotkeyhandler.h"
 #include "app/litefoldercleanup.h"
 #include "app/qtsingleapplication.h"
 #include "app/quitsignals.h"
-#include "sysinfo/settingsinfomanager.h"
 #include "devices/zephmanager.h"
+#include "hid/hidtransport.h"
+#include "platform/executablename.h"
+#include "settings/appsettings.h"
+#include "sysinfo/settingsinfomanager.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
