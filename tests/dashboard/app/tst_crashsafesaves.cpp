@@ -29,6 +29,9 @@ const QPoint kCoolingTab(412, 25);
 const QPoint kCurvePoint(465, 445);
 constexpr int kDragMs = 2500;
 constexpr int kDragRise = 20;
+// One drag and the pause after it: the pause outlasts the dashboard's coalescing of
+// profile saves, so each drag's end reaches the file before the next drag starts.
+constexpr int kDragStepMs = 350;
 
 const QByteArray kOldSettings = settingsDocument({{"SoftwareUpdate/Version", "0.9.0"},
                                                   {"SoftwareUpdate/LastCheckDate", "2024-03-01"},
@@ -238,16 +241,18 @@ void TestCrashSafeSaves::killsWhileACurveIsDraggedLeaveWholeProfiles()
                                                        QStringLiteral("1")});
         QTest::qWait(500);
 
-        // Short drags up and back down, one after the other: each release saves the profile.
+        // Short drags up and back down, one after the other, each followed by a pause in
+        // which the profile is saved: the file holds the point up or down in turn.
         const QPoint point = window.topLeft() + kCurvePoint;
         const auto at = [&](int rise) {
             return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y() - rise)};
         };
+        const QString pause = QString::number((kDragStepMs - 50) / 1000.0);
         QStringList drag = at(0);
-        for (int step = 0; step < kDragMs / 120; ++step) {
+        for (int step = 0; step < kDragMs / kDragStepMs; ++step) {
             const int from = step % 2 == 0 ? 0 : kDragRise;
             drag << QStringLiteral("mousedown") << QStringLiteral("1") << at(kDragRise / 2) << at(kDragRise - from)
-                 << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.05");
+                 << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("sleep") << pause;
         }
         QProcess dragging;
         dragging.start(QStringLiteral("xdotool"), drag);
