@@ -126,6 +126,9 @@ Item {
             for (const language of ["en_US", "de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_PT",
                                     "ru_RU", "zh_CN", "zh_TW"]) {
                 mainController.currentLanguage = language
+                // The language page checks the radio of the current language, or English
+                // for German, which it does not list: German comes straight after English.
+                compare(mainController.currentLanguage, language)
                 waitForRendering(page)
                 for (const text of texts) {
                     const item = text.item
