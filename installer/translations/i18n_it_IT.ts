@@ -58,6 +58,10 @@
         <translation>Installazione</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>Avvia applicazione</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
         <translation>Disinstallazione</translation>
     </message>
@@ -88,6 +92,10 @@
         <translation>Installazione in corso...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>Attendi mentre il programma di installazione configura Pellix Dashboard.</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>Disinstallazione in corso...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>Facendo clic su &quot;Avanti&quot; accetti l'%1EULA%2, l'%3Informativa sulla privacy%4 e i %5Termini di servizio%6</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>EULA</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>Apri applicazione</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Ripara</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Seleziona cosa vuoi fare:</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>È installata la versione più recente di Pellix Dashboard.</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Disinstalla</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>È installata una versione precedente.</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>Attivando l'uso dei dati, VORLANT può raccogliere ed elaborare informazioni sul dispositivo a scopo di analisi, per migliorare i propri prodotti e servizi, per l'assistenza e come altrimenti indicato nella propria Informativa sulla privacy.</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>Deciderò più tardi se attivarlo dalle impostazioni del software.</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Seleziona cosa vuoi fare:</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>Condividi con VORLANT i tuoi dati di utilizzo per avere un'esperienza personalizzata e aiutare VORLANT a migliorare l'applicazione. Leggi l'%1Informativa sulla privacy%2 dell'applicazione.</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>Avanti</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>Siamo pronti a installare i componenti essenziali per iniziare a usare l'applicazione</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>Prima di installare questa versione di Pellix Dashboard, è consigliabile disinstallare la versione attuale. Rimuovi la versione esistente e riavvia l'installazione.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>Seleziona se vuoi:</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>Questa operazione disinstallerà software indispensabile per la stabilità e la personalizzazione del sistema. Potrebbero verificarsi comportamenti imprevisti e la perdita del controllo sull'illuminazione del sistema. Si sconsiglia di procedere. Vuoi davvero continuare?</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>Disinstalla</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>Attenzione: disinstallazione di software essenziale</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>Stai per disinstallare il software Pellix Dashboard</translation>
     </message>
 </context>
 </TS>

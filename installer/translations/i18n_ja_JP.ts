@@ -58,6 +58,10 @@
         <translation>インストール</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>アプリケーションを起動</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
         <translation>アンインストール</translation>
     </message>
@@ -88,6 +92,10 @@
         <translation>インストールしています...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>セットアップが Pellix Dashboard を構成しています。しばらくお待ちください。</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>アンインストールしています...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>[次へ] をクリックすると、%1使用許諾契約%2、%3プライバシーポリシー%4、%5利用規約%6に同意したことになります</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>使用許諾契約</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>アプリケーションを開く</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修復</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>実行する操作を選択してください:</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>最新バージョンの Pellix Dashboard がインストールされています。</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>アンインストール</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>古いバージョンがインストールされています。</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>データの使用を有効にすると、VORLANT は分析、製品およびサービスの改善、サポート、その他プライバシーポリシーに定める目的のために、デバイス情報を収集および処理することがあります。</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>後でソフトウェアの設定から有効にするかどうかを決めます。</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>実行する操作を選択してください:</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>使用状況を VORLANT と共有して、お客様に合わせたエクスペリエンスを実現し、VORLANT によるアプリケーションの改善に協力する。アプリケーションの%1プライバシーに関する声明%2をお読みください。</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>次へ</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>アプリケーションを使い始めるために必要なコンポーネントをインストールする準備ができました</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>このバージョンの Pellix Dashboard をインストールする前に、現在のバージョンをアンインストールすることをお勧めします。既存のバージョンを削除してから、インストールをやり直してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>次の操作を選択してください:</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>この操作を行うと、システムの安定性とカスタマイズの維持に欠かせないソフトウェアがアンインストールされます。予期しない動作が発生したり、システムのライティングを制御できなくなったりするおそれがあります。続行することはお勧めしません。本当に続行しますか?</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>アンインストール</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>警告: 重要なソフトウェアのアンインストール</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>Pellix Dashboard ソフトウェアをアンインストールしようとしています</translation>
     </message>
 </context>
 </TS>

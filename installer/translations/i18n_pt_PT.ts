@@ -58,6 +58,10 @@
         <translation>Instalação</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>Iniciar aplicação</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
         <translation>Desinstalação</translation>
     </message>
@@ -88,6 +92,10 @@
         <translation>A instalar...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>Aguarde enquanto o Pellix Dashboard é configurado.</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>A desinstalar...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>Ao clicar em &quot;Seguinte&quot;, aceita o %1EULA%2, a %3Política de Privacidade%4 e os %5Termos de Serviço%6</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>EULA</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>Abrir aplicação</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Reparar</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Selecione o que pretende fazer:</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>Está instalada a versão mais recente do Pellix Dashboard.</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Desinstalar</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>Tem uma versão anterior instalada.</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>Ao ativar a utilização de dados, a VORLANT pode recolher e tratar informações do dispositivo para fins de análise, para melhorar os seus produtos e serviços, para fins de suporte e conforme definido na sua Política de Privacidade.</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>Decidirei mais tarde se pretendo ativar esta opção nas definições do software.</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Selecione o que pretende fazer:</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>Partilhar a sua utilização com a VORLANT para ter uma experiência personalizada e ajudar a VORLANT a melhorar a aplicação. Leia a %1Declaração de Privacidade%2 da aplicação.</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>Seguinte</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>Estamos prontos para instalar os componentes essenciais para começar a utilizar a aplicação</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>Antes de instalar esta versão do Pellix Dashboard, recomendamos que desinstale a versão atual. Remova a versão existente e reinicie o processo de instalação.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>Selecione se pretende:</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>Esta ação irá desinstalar software essencial para manter a estabilidade e a personalização do sistema. Isto pode provocar um comportamento inesperado e a perda de controlo sobre a iluminação do sistema. Não é recomendado continuar. Tem a certeza de que pretende continuar?</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>Desinstalar</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>Aviso: desinstalação de software crítico</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>Está prestes a desinstalar o software Pellix Dashboard</translation>
     </message>
 </context>
 </TS>

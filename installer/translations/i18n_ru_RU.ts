@@ -31,11 +31,11 @@
     </message>
     <message>
         <source>%1 successful.</source>
-        <translation>%1 выполнено успешно.</translation>
+        <translation>%1 выполнена успешно.</translation>
     </message>
     <message>
         <source>%1 was unable to complete the installation.</source>
-        <translation>%1 не удалось завершить установку.</translation>
+        <translation>%1: не удалось завершить установку.</translation>
     </message>
     <message>
         <source>A network error has occurred. Please try again.</source>
@@ -58,8 +58,12 @@
         <translation>Установка</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>Запустить приложение</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
-        <translation>Удаление</translation>
+        <translation>Деинсталляция</translation>
     </message>
 </context>
 <context>
@@ -88,6 +92,10 @@
         <translation>Установка...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>Подождите, пока программа установки настраивает Pellix Dashboard.</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>Удаление...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>Нажимая «Далее», вы принимаете %1лицензионное соглашение%2, %3политику конфиденциальности%4 и %5условия использования%6</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>Лицензионное соглашение</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>Открыть приложение</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Выберите действие:</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>Установлена последняя версия Pellix Dashboard.</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>Установлена более старая версия.</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>Если вы разрешите использование данных, VORLANT может собирать и обрабатывать сведения об устройстве для аналитики, улучшения своих продуктов и услуг, технической поддержки и в иных целях, указанных в политике конфиденциальности.</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>Я решу позже и при необходимости включу это в настройках программы.</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>Выберите действие:</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>Передавать VORLANT данные об использовании, чтобы получить персонализированные возможности и помочь VORLANT улучшить приложение. Ознакомьтесь с %1заявлением о конфиденциальности%2 приложения.</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>Далее</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>Всё готово к установке основных компонентов, необходимых для начала работы с приложением</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>Перед установкой этой версии Pellix Dashboard рекомендуется удалить текущую версию. Удалите установленную версию, а затем снова запустите установку.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>Выберите, что нужно сделать:</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>Это действие удалит важное программное обеспечение, необходимое для стабильной работы и настройки системы. Это может привести к непредвиденному поведению и потере управления подсветкой системы. Продолжать не рекомендуется. Вы действительно хотите продолжить?</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>Внимание: удаление важного программного обеспечения</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>Вы собираетесь удалить программу Pellix Dashboard</translation>
     </message>
 </context>
 </TS>

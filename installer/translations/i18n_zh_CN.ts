@@ -58,6 +58,10 @@
         <translation>安装</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>启动应用程序</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
         <translation>卸载</translation>
     </message>
@@ -88,6 +92,10 @@
         <translation>正在安装...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>请稍候，安装程序正在配置 Pellix Dashboard。</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>正在卸载...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>单击“下一步”即表示您同意%1最终用户许可协议%2、%3隐私政策%4和%5服务条款%6</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>最终用户许可协议</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>打开应用程序</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修复</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>选择您要执行的操作：</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>已安装最新版本的 Pellix Dashboard。</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>卸载</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>已安装较旧的版本。</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>启用数据使用后，VORLANT 可能会收集和处理设备信息，用于分析、改进我们的产品和服务、提供支持以及我们的隐私政策中规定的其他用途。</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>我稍后再决定是否在软件设置中启用。</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>选择您要执行的操作：</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>与 VORLANT 分享您的使用情况，以获得个性化体验并帮助 VORLANT 改进应用程序。请阅读应用程序的%1隐私声明%2。</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>下一步</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>我们已准备好安装必要的组件，助您开始使用应用程序</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>安装此版本的 Pellix Dashboard 之前，建议先卸载当前版本。请移除现有版本，然后重新开始安装。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>选择您是否要：</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>此操作将卸载对维持系统稳定性和个性化设置至关重要的软件，可能导致意外行为，并使您无法控制系统的灯光。不建议继续执行此操作。确定要继续吗？</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>卸载</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>警告：正在卸载关键软件</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>您即将卸载 Pellix Dashboard 软件</translation>
     </message>
 </context>
 </TS>

@@ -58,6 +58,10 @@
         <translation>安裝</translation>
     </message>
     <message>
+        <source>Start Application</source>
+        <translation>啟動應用程式</translation>
+    </message>
+    <message>
         <source>Uninstallation</source>
         <translation>解除安裝</translation>
     </message>
@@ -88,6 +92,10 @@
         <translation>正在安裝...</translation>
     </message>
     <message>
+        <source>Please wait while Setup configures Pellix Dashboard.</source>
+        <translation>請稍候，安裝程式正在設定 Pellix Dashboard。</translation>
+    </message>
+    <message>
         <source>Uninstalling...</source>
         <translation>正在解除安裝...</translation>
     </message>
@@ -98,12 +106,40 @@
         <source>By clicking &quot;Next&quot; you agree to %1EULA%2, %3Privacy Policy%4, and %5Terms of Service%6</source>
         <translation>按一下「下一步」即表示您同意%1使用者授權合約%2、%3隱私權政策%4及%5服務條款%6</translation>
     </message>
+    <message>
+        <source>EULA</source>
+        <translation>使用者授權合約</translation>
+    </message>
 </context>
 <context>
     <name>MaintainPage</name>
     <message>
+        <source>Open Application</source>
+        <translation>開啟應用程式</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修復</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>選取您要執行的動作：</translation>
+    </message>
+    <message>
+        <source>The latest version of Pellix Dashboard is installed.</source>
+        <translation>已安裝最新版本的 Pellix Dashboard。</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>解除安裝</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>You have an older version installed.</source>
+        <translation>已安裝較舊的版本。</translation>
     </message>
 </context>
 <context>
@@ -117,8 +153,16 @@
         <translation>啟用資料使用後，VORLANT 可能會收集並處理裝置資訊，以用於分析、改善我們的產品與服務、提供支援，以及我們的隱私權政策所述的其他用途。</translation>
     </message>
     <message>
+        <source>I will decide later to opt-in using software settings.</source>
+        <translation>我稍後再決定是否在軟體設定中啟用。</translation>
+    </message>
+    <message>
         <source>Select what you want to do:</source>
         <translation>選取您要執行的動作：</translation>
+    </message>
+    <message>
+        <source>Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.</source>
+        <translation>與 VORLANT 分享您的使用情形，以獲得個人化體驗並協助 VORLANT 改善應用程式。請閱讀應用程式的%1隱私權聲明%2。</translation>
     </message>
 </context>
 <context>
@@ -150,6 +194,21 @@
         <source>Next</source>
         <translation>下一步</translation>
     </message>
+    <message>
+        <source>We are ready to install the essential components to start your journey with Application</source>
+        <translation>我們已準備好安裝必要元件，協助您開始使用應用程式</translation>
+    </message>
+</context>
+<context>
+    <name>UninstallNotification</name>
+    <message>
+        <source>Before installing this version of the Pellix Dashboard, it is recommended&lt;br&gt; to uninstall the current version. Please remove the existing&lt;br&gt;version and then restart the installation process.</source>
+        <translation>安裝此版本的 Pellix Dashboard 之前，建議先解除安裝目前的版本。請移除現有版本，然後重新開始安裝。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
 </context>
 <context>
     <name>UninstallPage</name>
@@ -166,8 +225,20 @@
         <translation>選取您是否要：</translation>
     </message>
     <message>
+        <source>This action will uninstall vital software essential for maintaining system stability and customization. This may&lt;br&gt;result in unexpected behavior and loss of control over your system's lighting. Proceeding&lt;br&gt;with this action is not recommended. Are you certain you wish to continue?</source>
+        <translation>此動作將解除安裝維持系統穩定性與自訂功能所不可或缺的軟體，可能導致非預期的行為，並使您無法控制系統的燈光。不建議繼續執行此動作。確定要繼續嗎？</translation>
+    </message>
+    <message>
         <source>Uninstall</source>
         <translation>解除安裝</translation>
+    </message>
+    <message>
+        <source>Warning: Uninstalling Critical Software</source>
+        <translation>警告：正在解除安裝重要軟體</translation>
+    </message>
+    <message>
+        <source>You are about to uninstall Pellix Dashboard software</source>
+        <translation>您即將解除安裝 Pellix Dashboard 軟體</translation>
     </message>
 </context>
 </TS>

@@ -69,7 +69,7 @@ Item {
 
             TextButton {
                 objectName: "startButton"
-                text: "Start Application"
+                text: qsTr("Start Application")
                 visible: !mainController.isUninstall && page.succeeded
                 onClicked: mainController.doAction()
             }

@@ -29,7 +29,9 @@ Item {
         NormalText {
             objectName: "waitText"
             Layout.topMargin: 16
-            text: "Please wait while Setup configures Pellix Dashboard."
+            Layout.fillWidth: true
+            text: qsTr("Please wait while Setup configures Pellix Dashboard.")
+            wrapMode: Text.WordWrap
         }
 
         Item {

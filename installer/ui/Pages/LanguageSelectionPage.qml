@@ -106,7 +106,7 @@ Item {
     AppPopup {
         id: eulaPopup
         objectName: "eulaPopup"
-        title: "EULA"
+        title: qsTr("EULA")
         height: 368
         bodyComponent: Flickable {
             clip: true

@@ -22,8 +22,8 @@ Item {
         HighlightText {
             objectName: "maintainHeading"
             Layout.fillWidth: true
-            text: page.installState === InstallationController.UPDATE ? "You have an older version installed."
-                                                                       : "The latest version of Pellix Dashboard is installed."
+            text: page.installState === InstallationController.UPDATE ? qsTr("You have an older version installed.")
+                                                                       : qsTr("The latest version of Pellix Dashboard is installed.")
             color: UiStyle.layer9
             font.pixelSize: 22
             wrapMode: Text.WordWrap
@@ -40,18 +40,18 @@ Item {
 
             TextButton {
                 objectName: "openButton"
-                text: "Open Application"
+                text: qsTr("Open Application")
                 onClicked: mainController.cancelAction()
             }
             TextButton {
                 objectName: "updateButton"
                 visible: page.installState !== InstallationController.NORMAL
-                text: page.installState === InstallationController.UPDATE ? "Update" : "Repair"
+                text: page.installState === InstallationController.UPDATE ? qsTr("Update") : qsTr("Repair")
                 onClicked: mainController.updateAction()
             }
             DefaultTextButton {
                 objectName: "uninstallButton"
-                text: "Uninstall"
+                text: qsTr("Uninstall")
                 onClicked: mainController.doAction()
             }
         }

@@ -41,7 +41,7 @@ Item {
             Layout.fillWidth: true
             ButtonGroup.group: consentGroup
             textFormat: Text.StyledText
-            text: "Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2."
+            text: qsTr("Share with VORLANT your usage to enable a customized experience and help VORLANT improve Application. Read the Application %1Privacy Policy Statement%2.")
                   .arg("<a href=\"" + Links.privacyPolicy(mainController.currentLanguage) + "\">").arg("</a>")
             onLinkActivated: Qt.openUrlExternally(link)
         }
@@ -62,7 +62,7 @@ Item {
             Layout.topMargin: 20
             Layout.fillWidth: true
             ButtonGroup.group: consentGroup
-            text: "I will decide later to opt-in using software settings."
+            text: qsTr("I will decide later to opt-in using software settings.")
         }
 
         Item {

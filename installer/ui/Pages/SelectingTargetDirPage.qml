@@ -19,7 +19,7 @@ Item {
         HighlightText {
             objectName: "targetHeading"
             Layout.fillWidth: true
-            text: "We are ready to install the essential components to start your journey with Application"
+            text: qsTr("We are ready to install the essential components to start your journey with Application")
             color: UiStyle.layer9
             font.pixelSize: 18
             wrapMode: Text.WordWrap

@@ -29,13 +29,17 @@ Item {
 
         NormalText {
             objectName: "noticeText"
+            // A notice to read at a glance: long translations wrap to a few short lines.
             Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 20
             horizontalAlignment: Text.AlignHCenter
-            text: "Before installing this version of the Pellix Dashboard, it is recommended<br> to uninstall the current version. Please remove the existing<br>version and then restart the installation process."
+            text: qsTr("Before installing this version of the Pellix Dashboard, it is recommended<br> to uninstall the current version. Please remove the existing<br>version and then restart the installation process.")
             color: UiStyle.layer9
             font.pixelSize: UiStyle.largeTextFont
             lineHeight: 1.3
+            wrapMode: Text.WordWrap
         }
 
         Item {
@@ -45,7 +49,7 @@ Item {
         DefaultTextButton {
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
-            text: "OK"
+            text: qsTr("OK")
             onClicked: Qt.quit()
         }
     }

@@ -19,7 +19,7 @@ Item {
         HighlightText {
             objectName: "uninstallHeading"
             Layout.fillWidth: true
-            text: "You are about to uninstall Pellix Dashboard software"
+            text: qsTr("You are about to uninstall Pellix Dashboard software")
             color: UiStyle.layer9
             font.pixelSize: 22
             wrapMode: Text.WordWrap
@@ -28,7 +28,9 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 32
-            Layout.preferredHeight: warningColumn.implicitHeight + 40
+            // As high as the warning's lines, which wrap at the box's width. A positioner,
+            // not a layout: its height follows the wrapped texts without a binding loop.
+            Layout.preferredHeight: warningColumn.height + 40
             radius: UiStyle.radius
             color: UiStyle.layer4
             border.color: UiStyle.layer5
@@ -40,40 +42,40 @@ Item {
                 color: UiStyle.accent2
             }
 
-            RowLayout {
-                anchors.fill: parent
-                anchors.margins: 20
-                anchors.leftMargin: 28
-                spacing: 16
+            Image {
+                id: warningIcon
+                x: 28
+                y: 20
+                width: 32
+                height: 32
+                source: "qrc:/ui/asset/warning_red.svg"
+                sourceSize: Qt.size(64, 64)
+            }
 
-                Image {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 32
-                    Layout.preferredHeight: 32
-                    source: "qrc:/ui/asset/warning_red.svg"
-                    sourceSize: Qt.size(64, 64)
+            Column {
+                id: warningColumn
+                x: warningIcon.x + warningIcon.width + 16
+                y: 20
+                width: parent.width - x - 20
+                spacing: 10
+
+                NormalText {
+                    objectName: "warningTitle"
+                    width: parent.width
+                    text: qsTr("Warning: Uninstalling Critical Software")
+                    color: UiStyle.layer9
+                    font.pixelSize: UiStyle.largeTextFont
+                    font.bold: true
+                    wrapMode: Text.WordWrap
                 }
-
-                ColumnLayout {
-                    id: warningColumn
-                    Layout.fillWidth: true
-                    spacing: 10
-
-                    NormalText {
-                        objectName: "warningTitle"
-                        text: "Warning: Uninstalling Critical Software"
-                        color: UiStyle.layer9
-                        font.pixelSize: UiStyle.largeTextFont
-                        font.bold: true
-                    }
-                    NormalText {
-                        objectName: "warningText"
-                        Layout.fillWidth: true
-                        text: "This action will uninstall vital software essential for maintaining system stability and customization. This may<br>result in unexpected behavior and loss of control over your system's lighting. Proceeding<br>with this action is not recommended. Are you certain you wish to continue?"
-                        color: UiStyle.layer9
-                        font.pixelSize: UiStyle.mediumTextFont
-                        lineHeight: 1.3
-                    }
+                NormalText {
+                    objectName: "warningText"
+                    width: parent.width
+                    text: qsTr("This action will uninstall vital software essential for maintaining system stability and customization. This may<br>result in unexpected behavior and loss of control over your system's lighting. Proceeding<br>with this action is not recommended. Are you certain you wish to continue?")
+                    color: UiStyle.layer9
+                    font.pixelSize: UiStyle.mediumTextFont
+                    lineHeight: 1.3
+                    wrapMode: Text.WordWrap
                 }
             }
         }

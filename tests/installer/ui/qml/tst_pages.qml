@@ -61,15 +61,88 @@ Item {
             waitForRendering(page)
         }
 
-        // The uninstall page: Cancel comes from the catalogue, the warning stays English.
+        // The uninstall page speaks one language: its heading and warning as its buttons.
         function test_uninstallPageInFrench() {
             mainController.currentLanguage = "fr_FR"
             const page = load("Pages/UninstallPage")
+            compare(findChild(page, "uninstallHeading").text,
+                    "Vous êtes sur le point de désinstaller le logiciel Pellix Dashboard")
+            compare(findChild(page, "warningTitle").text, "Avertissement\u00a0: désinstallation d'un logiciel critique")
+            verify(findChild(page, "warningText").text.startsWith("Cette action désinstallera"))
             compare(findChild(page, "cancelButton").text, "Annuler")
             compare(findChild(page, "uninstallButton").text, "Désinstaller")
-            compare(findChild(page, "warningTitle").text, "Warning: Uninstalling Critical Software")
             mainController.currentLanguage = "en_US"
+            compare(findChild(page, "uninstallHeading").text, "You are about to uninstall Pellix Dashboard software")
             compare(findChild(page, "cancelButton").text, "Cancel")
+        }
+
+        // The visible text items of an item's tree that hold a word.
+        function shownTexts(item, found) {
+            if (!item.visible)
+                return found
+            if (typeof item.text === "string" && item.textFormat !== undefined && item.elide !== undefined
+                    && /[A-Za-z]/.test(item.text))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                shownTexts(item.children[i], found)
+            return found
+        }
+
+        function test_everyShownTextFollowsTheLanguage_data() {
+            const forms = [
+                { tag: "language", name: "Pages/LanguageSelectionPage" },
+                { tag: "privacy", name: "Pages/PrivacyPage" },
+                { tag: "target", name: "Pages/SelectingTargetDirPage", mode: 0 },
+                { tag: "maintain update", name: "Pages/MaintainPage", state: InstallationController.UPDATE },
+                { tag: "maintain repair", name: "Pages/MaintainPage", state: InstallationController.REPAIR },
+                { tag: "uninstall", name: "Pages/UninstallPage" },
+                { tag: "uninstall first", name: "Pages/UninstallNotification", mode: 6 },
+                { tag: "uninstalling", name: "Pages/InstallingPage" },
+                { tag: "installing", name: "Pages/InstallingPage", mode: 0 },
+                { tag: "removed", name: "Pages/FinishedPage" },
+                { tag: "removal failed", name: "Pages/FinishedPage", result: 6 },
+                { tag: "installed", name: "Pages/FinishedPage", mode: 0 },
+                { tag: "exit", name: "Pages/ExitPage" },
+                { tag: "scanning", name: "Delegates/ScanningPopupDelegate" },
+            ]
+            return forms
+        }
+
+        // In every language each shown text is translated, none is cut, and none runs out
+        // of the page. The language names stay as they are, and so do the words that are
+        // the same in a language.
+        function test_everyShownTextFollowsTheLanguage(data) {
+            const sameWords = { de_DE: ["OK"], es_ES: ["No"], fr_FR: ["OK"], it_IT: ["No", "OK"], ja_JP: ["OK"],
+                                pt_PT: ["OK"] }
+            hooks.setMode(data.mode === undefined ? 4 : data.mode)
+            mainController.installState = data.state === undefined ? InstallationController.NORMAL : data.state
+            mainController.finalResult = data.result === undefined ? InstallationController.ERR_NONE : data.result
+            const page = load(data.name)
+            waitForRendering(page)
+            const texts = shownTexts(page, [])
+                .filter(item => !(item.parent && item.parent.objectName.startsWith("language_")))
+                .map(item => ({ item: item, english: item.text }))
+            verify(texts.length > 0)
+            for (const language of ["en_US", "de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_PT",
+                                    "ru_RU", "zh_CN", "zh_TW"]) {
+                mainController.currentLanguage = language
+                // The language page checks the radio of the current language, or English
+                // for German, which it does not list: German comes straight after English.
+                compare(mainController.currentLanguage, language)
+                waitForRendering(page)
+                for (const text of texts) {
+                    const item = text.item
+                    const where = language + ": " + item.text
+                    if (language !== "en_US" && (sameWords[language] || []).indexOf(text.english) === -1)
+                        verify(item.text !== text.english, where + " is not translated")
+                    verify(!item.truncated, where + " is cut")
+                    verify(item.contentWidth <= item.width + 1, where + " is wider than its place")
+                    const box = item.mapToItem(page, 0, 0)
+                    verify(box.x >= 0 && box.x + item.width <= page.width + 1, where + " runs out of the page's sides")
+                    verify(box.y >= 0 && box.y + Math.max(item.height, item.contentHeight) <= page.height + 1,
+                           where + " runs out of the page's bottom")
+                }
+            }
         }
 
         function test_maintainPageButtons_data() {
