@@ -72,7 +72,7 @@ void GraphicsCard::updatePowerState()
     std::string status;
     const bool asleep = m_runtimeStatus.readLine(&status) && status.rfind("suspend", 0) == 0;
     if (asleep != m_asleep)
-        standinLog(pciName() + " at " + m_pciAddress + (asleep ? " sleeps: not read until it wakes" : " is awake"));
+        standinLog((m_name.empty() ? pciName() : m_name) + " at " + m_pciAddress + (asleep ? " sleeps: not read until it wakes" : " is awake"));
     m_asleep = asleep;
 }
 

@@ -80,6 +80,8 @@ void SystemSensors::search()
             card->awaitNvml();
         else
             card->useHwmon();
+    }
+    for (const auto &card : m_cards) {
         if (card->isListed() && std::find(m_listed.begin(), m_listed.end(), card.get()) == m_listed.end())
             m_listed.push_back(card.get());
     }
