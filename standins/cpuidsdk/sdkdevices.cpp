@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kSimulatorTimeoutMs = 500;
 
+bool readsVirtualMachine()
+{
+    return std::getenv("PELLIX_SIM_SOCKET") && !std::getenv("PELLIX_SYSFS_ROOT");
+}
+
 } // namespace
 
 Sensor makeSensor(const std::string &name, int sensorClass, double value)
@@ -127,11 +132,6 @@ bool SimulatorLink::sensors(std::string *reply)
     if (answer == Answer::Closed && wasConnected)
         return ask(reply) == Answer::Reply;
     return answer == Answer::Reply;
-}
-
-bool readsVirtualMachine()
-{
-    return std::getenv("PELLIX_SIM_SOCKET") && !std::getenv("PELLIX_SYSFS_ROOT");
 }
 
 std::string sysfsRoot()

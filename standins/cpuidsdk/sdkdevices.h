@@ -76,7 +76,6 @@ private:
 // not answer), the machine's own otherwise. PELLIX_SYSFS_ROOT, when set, names the
 // sysfs tree to read instead of /sys, and then wins over the virtual machine, whose
 // controllers still answer.
-bool readsVirtualMachine();
 std::string sysfsRoot();
 std::vector<Device> readDevices(SimulatorLink &link, SystemSensors &system);
 
