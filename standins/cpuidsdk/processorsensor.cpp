@@ -62,8 +62,13 @@ bool ProcessorSensor::find(const std::string &hwmonClassFolder)
         m_input = std::move(file);
         m_driver = chip.name();
         m_device = chip.device();
+        m_missingLogged = false;
         return true;
     }
+    if (!m_missingLogged)
+        standinLog("no processor temperature chip (k10temp, zenpower, coretemp) in " + hwmonClassFolder
+                   + "; looking again from time to time");
+    m_missingLogged = true;
     return false;
 }
 

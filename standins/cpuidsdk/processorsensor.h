@@ -24,6 +24,7 @@ private:
     SensorFile m_input;
     std::string m_driver;
     std::string m_device;
+    bool m_missingLogged = false;
 };
 
 } // namespace CpuidStandin

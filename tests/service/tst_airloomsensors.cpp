@@ -163,7 +163,7 @@ void tst_AirloomSensors::sleepingCardIsNotTouched()
     sys.setRuntimeStatus(kNvidiaAddress, "active");
     QTRY_COMPARE_WITH_TIMEOUT(decode(receiver.datagrams().last()).gpu, 64.0f, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(temperatureReport(sim).value(QStringLiteral("gpu")).toInt(), 64, 5000);
-    QCOMPARE(airloom.output().count("is awake"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(airloom.output().count("is awake"), 1, 5000);
 }
 
 // A laptop's card asleep when the service starts is never touched: not even NVML is
@@ -191,14 +191,15 @@ void tst_AirloomSensors::missingPieces_data()
     QTest::addColumn<QByteArray>("logLine");
     QTest::addColumn<float>("cpu");
     QTest::addColumn<float>("gpu");
+    QTest::addColumn<int>("cycles");   // to wait for: fewer than five where the card is not found
 
     QTest::newRow("no NVML library") << Machine([](const FakeSysfs &sys) {
         ryzen(sys, 2, "59875");
         nvidiaCard(sys);
-    }) << false << QByteArray("libnvidia-ml.so.1 cannot be loaded") << 59.875f << 0.0f;
+    }) << false << QByteArray("libnvidia-ml.so.1 cannot be loaded") << 59.875f << 0.0f << 3;
     QTest::newRow("no processor chip") << Machine([](const FakeSysfs &sys) { nvidiaCard(sys); }) << true
-                                       << QByteArray("NVML card NVIDIA GeForce RTX 4070 at 0000:01:00.0 with 2 fans")
-                                       << 0.0f << 61.0f;
+                                       << QByteArray("no processor temperature chip")
+                                       << 0.0f << 61.0f << kCyclesPastSelfEnd;
 }
 
 // What is missing shows as one log line and unknown readings, never as a crash.
@@ -209,6 +210,7 @@ void tst_AirloomSensors::missingPieces()
     QFETCH(QByteArray, logLine);
     QFETCH(float, cpu);
     QFETCH(float, gpu);
+    QFETCH(int, cycles);
 
     SimProcess sim({"--machine", "velmora"});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
@@ -217,7 +219,7 @@ void tst_AirloomSensors::missingPieces()
     Receiver receiver([cpu, gpu](const Readings &readings) { return readings.cpu == cpu && readings.gpu == gpu; });
     QVERIFY(receiver.bind());
     AirloomProcess airloom(environment(sim, sys, withNvml));
-    QTRY_VERIFY2_WITH_TIMEOUT(receiver.datagrams().size() >= 3, airloom.output().constData(), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(receiver.datagrams().size() >= cycles, airloom.output().constData(), 15000);
     QVERIFY(airloom.process().exitStatus() == QProcess::NormalExit || airloom.process().state() == QProcess::Running);
     QCOMPARE(airloom.output().count(logLine), 1);
     QCOMPARE(temperatureReport(sim).value(QStringLiteral("cpu")).toInt(), qRound(cpu));
