@@ -17,6 +17,7 @@ Q_DECLARE_METATYPE(Machine)
 namespace {
 
 const QString kFakeNvml = QStringLiteral(FAKE_NVML_PATH);
+const QString kOlderFakeNvml = QStringLiteral(OLDER_FAKE_NVML_PATH);
 
 } // namespace
 
@@ -35,6 +36,7 @@ private slots:
     void sleepingCardIsNotTouched();
     void cardAsleepFromTheStart();
     void cardChipComesBack();
+    void olderDriverLeavesFansUnknown();
 
 private:
     std::unique_ptr<SystemSensors> sensors(const FakeSysfs &sys, const QString &nvml = kFakeNvml) const;
@@ -291,6 +293,19 @@ void tst_SystemSensors::cardChipComesBack()
     for (int reading = 0; reading <= SystemSensors::kSearchInterval && devices != awake; ++reading)
         devices = describe(system->read());
     QCOMPARE(devices, awake);
+}
+
+// Drivers before 2024 give fan speeds only in percent, which is not a speed: the fans
+// are listed and read as unknown.
+void tst_SystemSensors::olderDriverLeavesFansUnknown()
+{
+    FakeSysfs sys;
+    intel(sys);
+    nvidiaCard(sys);
+    const auto system = sensors(sys, kOlderFakeNvml);
+    QCOMPARE(describe(system->read()),
+             QStringLiteral("Test CPU 9000|4|Package:2000:52\n"
+                            "NVIDIA GeForce RTX 4070|20|GPU:2000:61|Fan #1:3000:-|Fan #2:3000:-"));
 }
 
 QTEST_GUILESS_MAIN(tst_SystemSensors)
