@@ -5,7 +5,9 @@
 // name until the next refresh, a sensor name until the next sensorInfo call.
 
 #include "sdkdevices.h"
+#include "systemsensors.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct Instance {
     std::vector<Device> devices;
     std::string sensorName;
     CpuidStandin::SimulatorLink simulator;
+    // Kept from one refresh to the next: it holds the open sensor files and NVML.
+    std::unique_ptr<CpuidStandin::SystemSensors> system;
 };
 
 enum Identifier : unsigned int {
@@ -58,7 +62,7 @@ void refresh(void *inst)
     Instance *instance = static_cast<Instance *>(inst);
     if (!instance || !instance->initialized)
         return;
-    std::vector<Device> devices = CpuidStandin::readDevices(instance->simulator);
+    std::vector<Device> devices = CpuidStandin::readDevices(instance->simulator, *instance->system);
     CpuidStandin::carryMinimumAndMaximum(instance->devices, &devices);
     instance->devices = std::move(devices);
 }
@@ -73,6 +77,7 @@ int init(void *inst, const char *, const char *, int, int *errorClass, int *erro
     if (!instance)
         return 0;
     instance->initialized = true;
+    instance->system = std::make_unique<CpuidStandin::SystemSensors>(CpuidStandin::sysfsRoot(), "/proc/cpuinfo");
     refresh(instance);
     return 1;
 }
@@ -84,6 +89,7 @@ void closeInstance(void *inst)
         return;
     instance->initialized = false;
     instance->devices.clear();
+    instance->system.reset();
 }
 
 int deviceCount(void *inst)
@@ -117,7 +123,7 @@ int sensorInfo(void *inst, int device, int sensor, int sensorClass, int *id, cha
 {
     const Device *found = deviceAt(inst, device);
     const Sensor *chosen = found ? found->sensorOfClass(sensorClass, sensor) : nullptr;
-    if (!chosen)
+    if (!chosen || !chosen->valid)
         return 0;
     Instance *instance = static_cast<Instance *>(inst);
     instance->sensorName = chosen->name;

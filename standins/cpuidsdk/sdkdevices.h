@@ -1,7 +1,7 @@
 #pragma once
 
 // The devices and sensors the sensor SDK stand-in reports, and where it reads them:
-// the virtual machine's sensors when one is running, Linux hwmon otherwise.
+// the virtual machine's sensors when one is running, the machine's own otherwise.
 
 #include <string>
 #include <vector>
@@ -14,12 +14,19 @@ constexpr int kDisplayAdapterClass = 0x20;
 constexpr int kTemperatureClass = 0x2000;
 constexpr int kFanClass = 0x3000;
 
+// The names the service looks for.
+constexpr const char *kPackageSensorName = "Package";
+constexpr const char *kGpuSensorName = "GPU";
+
 struct Sensor {
     std::string name;
     int sensorClass = 0;
     float value = 0;
     float minimum = 0;
     float maximum = 0;
+    // False while the sensor cannot be read, as when its card sleeps: it stays listed
+    // and its reading fails.
+    bool valid = true;
 };
 
 struct Device {
@@ -33,15 +40,16 @@ struct Device {
     const Sensor *sensorOfClass(int sensorClass, int index) const;
 };
 
+Sensor makeSensor(const std::string &name, int sensorClass, double value);
+// A sensor listed without a reading this time.
+Sensor makeUnreadSensor(const std::string &name, int sensorClass);
+
 // The virtual machine's "sensors" answer, one "key value" line each: a processor
 // "cpu.name" with "cpu.package", and a graphics card "gpu.name" with
 // "gpu.temperature" and "gpu.fan1" ... when the machine has one.
 std::vector<Device> devicesFromSimulator(const std::string &sensorsText);
 
-// The package temperature of coretemp/k10temp as a processor with a sensor
-// "Package", and every hwmon chip of a PCI display controller as a display adapter
-// named after its vendor, with a sensor "GPU" and its fans.
-std::vector<Device> devicesFromHwmon(const std::string &hwmonRoot, const std::string &cpuinfoPath);
+class SystemSensors;
 
 // A connection to the virtual machine kept from one reading to the next.
 class SimulatorLink
@@ -65,8 +73,11 @@ private:
 };
 
 // The virtual machine's sensors when PELLIX_SIM_SOCKET is set (none when it does
-// not answer), the system's hwmon otherwise.
-std::vector<Device> readDevices(SimulatorLink &link);
+// not answer), the machine's own otherwise. PELLIX_SYSFS_ROOT, when set, names the
+// sysfs tree to read instead of /sys, and then wins over the virtual machine, whose
+// controllers still answer.
+std::string sysfsRoot();
+std::vector<Device> readDevices(SimulatorLink &link, SystemSensors &system);
 
 // Carries the lowest and highest values seen so far over from the previous reading
 // of the same device and sensor names.
