@@ -175,6 +175,9 @@ void CoolerModel::markReadFailure()
 {
     setTemperature(0);
     setAioPumpRPM(0);
+    // A cooler that did not answer has no fan speeds either, only the last ones it gave.
+    for (int row = 0; row < 3; ++row)
+        setFanRow(row, FanModel::kNoReading);
 }
 
 void CoolerModel::setFanSpeeds(const QVector<int> &speeds)
