@@ -27,7 +27,6 @@ ListView {
         bottomPadding: list.endMargin
         policy: list.contentHeight + list.bottomMargin > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         contentItem: Rectangle {
-            objectName: "scrollHandle"
             implicitWidth: 8
             radius: 4
             color: scrollBar.pressed ? UiStyle.iconHoverColor
