@@ -30,7 +30,7 @@ ListView {
             implicitWidth: 8
             radius: 4
             color: scrollBar.pressed ? UiStyle.iconHoverColor
-                                     : scrollBar.hovered ? UiStyle.backgroundRadioButton : UiStyle.hoveredBackgroundButton
+                                     : scrollBar.hovered ? UiStyle.hoverBackgroundRadioButton : UiStyle.backgroundRadioButton
         }
         background: Rectangle {
             x: scrollBar.leftPadding
