@@ -175,7 +175,7 @@ void CoolerModel::markReadFailure()
 {
     setTemperature(0);
     setAioPumpRPM(0);
-    // A cooler that did not answer has no fan speeds either, only the last ones it gave.
+    // Without a reading the last fan speeds would pass for live ones.
     for (int row = 0; row < 3; ++row)
         setFanRow(row, FanModel::kNoReading);
 }
