@@ -175,6 +175,9 @@ void CoolerModel::markReadFailure()
 {
     setTemperature(0);
     setAioPumpRPM(0);
+    // Without a reading the last fan speeds would pass for live ones.
+    for (int row = 0; row < 3; ++row)
+        setFanRow(row, FanModel::kNoReading);
 }
 
 void CoolerModel::setFanSpeeds(const QVector<int> &speeds)

@@ -62,7 +62,7 @@ public:
     void setTemperature(double temperature);
     // One pump reading; a non-zero speed also reports the cooler as detected.
     void setAioPumpRPM(uint rpm);
-    // A failed read: temperature 0 and pump 0.
+    // A failed read: temperature 0, pump 0 and every fan without a reading.
     void markReadFailure();
     // Fan i of the fan model gets speeds[i].
     void setFanSpeeds(const QVector<int> &speeds);

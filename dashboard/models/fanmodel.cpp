@@ -58,7 +58,7 @@ void FanModel::init()
         const int row = rowCount();
         beginInsertRows(QModelIndex(), row, row);
         {
-                    m_items.append(new FanItem(-1, this));
+            m_items.append(new FanItem(kNoReading, this));
         }
         endInsertRows();
     }

@@ -20,6 +20,8 @@ class FanModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Roles { RpmRole = Qt::UserRole + 1 };
+    // The speed of a fan without a reading.
+    static constexpr int kNoReading = -1;
 
     explicit FanModel(QObject *parent = nullptr);
     ~FanModel() override;
@@ -39,7 +41,7 @@ public:
     Q_INVOKABLE void resetGroupCPU(FanModel *model1, FanModel *model2);  // rows 0, 1
     Q_INVOKABLE void resetGroupGPU(FanModel *model1, FanModel *model2);  // row 2
 
-    // Three rows without a reading yet (-1).
+    // Three rows without a reading yet.
     void init();
     void setRpm(int row, int rpm);
 

@@ -33,6 +33,12 @@ inline QStringList systemInfo()
     return {QStringLiteral("systeminfo")};
 }
 
+// What the Experience query gives where there is no feature experience pack.
+inline QString noExperiencePack()
+{
+    return QStringLiteral("Windows Feature Experience Pack (N/A)");
+}
+
 inline QVector<SingleValueQuery> singleValueQueries()
 {
     return {
@@ -41,7 +47,7 @@ inline QVector<SingleValueQuery> singleValueQueries()
              "$b = (Get-CimInstance Win32_OperatingSystem).BuildNumber; "
              "$u = (Get-ItemProperty 'HKLM:\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion').UBR; "
              "\"$b.$u\""))},
-        {QStringLiteral("Experience"), QStringLiteral("Windows Feature Experience Pack (N/A)"),
+        {QStringLiteral("Experience"), noExperiencePack(),
          script(QStringLiteral(
              "$v = (Get-AppxPackage -Name MicrosoftWindows.Client.CBS -ErrorAction SilentlyContinue | "
              "Select-Object -First 1).Version; "

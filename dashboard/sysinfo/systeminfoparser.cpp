@@ -101,11 +101,14 @@ QVector<SettingsSection> systemInfoSections(const SystemInfoMap &map)
     auto same = [](const char *label) {
         return QPair<QString, QString>(QString::fromLatin1(label), QString::fromLatin1(label));
     };
+    QVector<QPair<QString, QString>> operatingSystem{
+        same("OS Name"), {QStringLiteral("Version"), QStringLiteral("OS Version")}, same("OS Build")};
+    // Most systems have no feature experience pack: the row shows only when one was found.
+    const QString experience = map.value(QStringLiteral("Experience"));
+    if (!experience.isEmpty() && experience != kNotAvailable && experience != PowerShellQueries::noExperiencePack())
+        operatingSystem.append(same("Experience"));
     QVector<SettingsSection> sections;
-    sections.append(section(QStringLiteral("Windows specifications"),
-                            {same("OS Name"), {QStringLiteral("Version"), QStringLiteral("OS Version")},
-                             same("OS Build"), same("Experience")},
-                            map));
+    sections.append(section(QStringLiteral("Operating system"), operatingSystem, map));
     sections.append(section(QStringLiteral("System details"),
                             {same("System Name"), same("System Manufacturer"), same("System Model"),
                              same("System SKU"), same("System Serial Number")},

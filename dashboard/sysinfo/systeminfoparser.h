@@ -22,7 +22,8 @@ QString singleQueryValue(const QString &output, const PowerShellQueries::SingleV
 // and "StorageCount"; with no disk, "Model_0" and "Size_0" are "N/A".
 void parseStorageOutput(const QString &output, SystemInfoMap *map);
 
-// The sections of the page, valued from map ("N/A" for a missing key).
+// The sections of the page, valued from map ("N/A" for a missing key). The Experience
+// row is left out when no feature experience pack was found.
 QVector<SettingsSection> systemInfoSections(const SystemInfoMap &map);
 
 // Whether fresh differs from cached in any key of cached other than the free memory.

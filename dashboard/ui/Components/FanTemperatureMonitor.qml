@@ -89,8 +89,6 @@ Row {
                 width: parent.width - x - 12
                 height: parent.height - y - 14
                 values: monitor.cooler.listTempValue
-                minimum: monitor.cooler.minTempValue
-                maximum: monitor.cooler.maxTempValue
                 lineColor: reading.bandColor
                 fillVisible: reading.hasData && !reading.otherGpu
             }

@@ -7,16 +7,39 @@ import UiStyle 1.0
 ListView {
     id: list
 
+    // Room below the last row, which would otherwise run into the pop-up's rounded bottom.
+    readonly property int endMargin: 14
+
     spacing: 2
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    bottomMargin: endMargin
     model: systemInformationModel
 
+    // An 8-pixel handle 7 pixels from the right, in the gutter the sections leave free.
     ScrollBar.vertical: ScrollBar {
+        id: scrollBar
         objectName: "scrollBar"
-        width: 8
+        width: 15
+        leftPadding: 0
         rightPadding: 7
-        policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        topPadding: 0
+        bottomPadding: list.endMargin
+        policy: list.contentHeight + list.bottomMargin > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        contentItem: Rectangle {
+            implicitWidth: 8
+            radius: 4
+            color: scrollBar.pressed ? UiStyle.iconHoverColor
+                                     : scrollBar.hovered ? UiStyle.hoverBackgroundRadioButton : UiStyle.backgroundRadioButton
+        }
+        background: Rectangle {
+            x: scrollBar.leftPadding
+            y: scrollBar.topPadding
+            width: 8
+            height: scrollBar.availableHeight
+            radius: 4
+            color: UiStyle.titleBarSettingBackgroundColor
+        }
     }
 
     delegate: Rectangle {

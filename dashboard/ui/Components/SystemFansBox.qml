@@ -13,7 +13,8 @@ AppPanel {
     property var fanModel
     property bool gpu: false
     property bool expanded: false
-    property int average: 0
+    // -1 while no shown fan has a reading.
+    property int average: -1
 
     readonly property string sideName: gpu ? "GPU" : "CPU"
     readonly property var side: gpu ? Zeph.machineProfile.gpu : Zeph.machineProfile.cpu
@@ -29,7 +30,8 @@ AppPanel {
         NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
     }
 
-    // The rounded mean of the shown fans that have a reading.
+    // The rounded mean of the shown fans that have a reading; a side whose cooler does
+    // not answer shows no average, as it shows no temperature.
     function recompute() {
         let sum = 0
         let counted = 0
@@ -41,7 +43,7 @@ AppPanel {
                 ++counted
             }
         }
-        average = counted > 0 ? Math.round(sum / counted) : 0
+        average = counted > 0 ? Math.round(sum / counted) : -1
     }
 
     // A fan's speed as its row shows it.
@@ -93,7 +95,7 @@ AppPanel {
         anchors.leftMargin: 16
         anchors.top: header.bottom
         anchors.topMargin: box.listVisible ? 36 : 20
-        value: String(box.average)
+        value: box.average >= 0 ? String(box.average) : "--"
         unit: "RPM AVERAGE"
     }
 

@@ -1,57 +1,57 @@
 import QtQuick 2.15
 
 // The temperature history as a line over its last readings, oldest on the left, with
-// a fading band of the line's colour under it. The vertical scale runs from one degree
-// under the lowest to one degree over the highest reading the cooler has seen.
+// a fading band of the line's colour under it. A failed read (0) or a value that is no
+// number is no reading: it leaves a gap in the line. The vertical scale runs from one
+// degree under the lowest to one degree over the highest reading shown.
 Canvas {
     id: chart
 
     property var values: []
-    property real minimum: 0
-    property real maximum: 0
     property color lineColor: "#FFFFFF"
     property bool fillVisible: true
 
     readonly property real lineWidth: 2
 
     onValuesChanged: requestPaint()
-    onMinimumChanged: requestPaint()
-    onMaximumChanged: requestPaint()
     onLineColorChanged: requestPaint()
     onFillVisibleChanged: requestPaint()
     onWidthChanged: requestPaint()
     onHeightChanged: requestPaint()
 
-    // The screen's y of a reading; null for one that is no number, which breaks the line.
-    function yOf(value, low, high) {
-        if (typeof value !== "number" || !isFinite(value))
-            return null
-        const usable = height - lineWidth
-        const clamped = Math.min(Math.max(value, low), high)
-        return lineWidth / 2 + usable * (high - clamped) / (high - low)
+    function isReading(value) {
+        return typeof value === "number" && isFinite(value) && value !== 0
     }
 
-    // Runs of neighbouring readings that are numbers, each a list of points.
+    function yOf(value, low, high) {
+        const usable = height - lineWidth
+        return lineWidth / 2 + usable * (high - value) / (high - low)
+    }
+
+    // Runs of neighbouring readings, each a list of points.
     function segments() {
         const list = values || []
-        let low = minimum - 1
-        let high = maximum + 1
-        if (!isFinite(low) || !isFinite(high) || high <= low) {
-            low = -1
-            high = 1
+        let low = Infinity
+        let high = -Infinity
+        for (const value of list) {
+            if (isReading(value)) {
+                low = Math.min(low, value)
+                high = Math.max(high, value)
+            }
         }
+        low -= 1
+        high += 1
         const step = list.length > 1 ? width / (list.length - 1) : 0
         const runs = []
         let run = []
         for (let i = 0; i < list.length; ++i) {
-            const y = yOf(list[i], low, high)
-            if (y === null) {
+            if (!isReading(list[i])) {
                 if (run.length)
                     runs.push(run)
                 run = []
                 continue
             }
-            run.push({ x: i * step, y: y })
+            run.push({ x: i * step, y: yOf(list[i], low, high) })
         }
         if (run.length)
             runs.push(run)
@@ -80,8 +80,15 @@ Canvas {
         ctx.strokeStyle = Qt.rgba(lineColor.r, lineColor.g, lineColor.b, 1)
         ctx.lineWidth = lineWidth
         ctx.lineJoin = "round"
+        ctx.fillStyle = ctx.strokeStyle
         for (const run of runs) {
             ctx.beginPath()
+            if (run.length === 1) {
+                // A lone reading between gaps has no line: it shows as a dot.
+                ctx.arc(run[0].x, run[0].y, lineWidth, 0, 2 * Math.PI)
+                ctx.fill()
+                continue
+            }
             ctx.moveTo(run[0].x, run[0].y)
             for (const point of run)
                 ctx.lineTo(point.x, point.y)

@@ -84,8 +84,6 @@ AppPanel {
         anchors.rightMargin: 16
         anchors.bottomMargin: 12
         values: monitor.cooler.listTempValue
-        minimum: monitor.cooler.minTempValue
-        maximum: monitor.cooler.maxTempValue
         lineColor: reading.bandColor
         fillVisible: reading.hasData && !reading.otherGpu
     }

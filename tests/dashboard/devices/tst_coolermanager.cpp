@@ -241,17 +241,21 @@ void tst_CoolerManager::faultyReplies_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("valuesTaken");
-    QTest::newRow("busy report") << statusReport(48, 0x14) << true << false;
+    // Fan 1 as the model ends: a cooler without values shows no speed, not its last one.
+    QTest::addColumn<int>("fan");
+    const int none = FanModel::kNoReading;
+    QTest::newRow("busy report") << statusReport(48, 0x14) << true << false << none;
     // A report that is no status report is no answer: the cooler counts as silent.
-    QTest::newRow("malformed report") << fakeNoiseReport() << false << false;
-    // Five bytes sent, the rest of the report zero.
-    QTest::newRow("short report") << fakeReport({0x01, 0x3F}) << true << false;
-    QTest::newRow("empty report") << fakeReport({}) << false << false;
-    QTest::newRow("two reports") << statusReport() + statusReport() << true << true;
-    QTest::newRow("another command's report") << fakeReport({0x01, 0x81}, {{8, 48}}) << false << false;
-    QTest::newRow("status report after another report") << fakeReport({0x01, 0x81}) + statusReport() << true << true;
-    QTest::newRow("status report cut short") << statusReport().left(3 * 40) << false << false;
-    QTest::newRow("silent") << QString() << false << false;
+    QTest::newRow("malformed report") << fakeNoiseReport() << false << false << none;
+    // Five bytes sent, the rest of the report zero: a status of zeros.
+    QTest::newRow("short report") << fakeReport({0x01, 0x3F}) << true << false << 0;
+    QTest::newRow("empty report") << fakeReport({}) << false << false << none;
+    QTest::newRow("two reports") << statusReport() + statusReport() << true << true << 1200;
+    QTest::newRow("another command's report") << fakeReport({0x01, 0x81}, {{8, 48}}) << false << false << none;
+    QTest::newRow("status report after another report")
+        << fakeReport({0x01, 0x81}) + statusReport() << true << true << 1200;
+    QTest::newRow("status report cut short") << statusReport().left(3 * 40) << false << false << none;
+    QTest::newRow("silent") << QString() << false << false << none;
 }
 
 void tst_CoolerManager::faultyReplies()
@@ -259,6 +263,11 @@ void tst_CoolerManager::faultyReplies()
     QFETCH(QString, reply);
     QFETCH(bool, answered);
     QFETCH(bool, valuesTaken);
+    QFETCH(int, fan);
+    m_controllers->answer(kCpuCooler, "", statusReport());
+    m_manager->poll();
+    m_manager->decodeIntoModel();
+    QCOMPARE(m_fans->rpm(0), 1200);
     m_controllers->answer(kCpuCooler, "", reply);
 
     for (int tick = 0; tick < 5; ++tick) {
@@ -268,6 +277,7 @@ void tst_CoolerManager::faultyReplies()
     QCOMPARE(m_manager->isDetected(), answered);
     QCOMPARE(m_manager->failCount(), answered ? 0 : 5);
     QCOMPARE(m_model->currentTempValue(), valuesTaken ? 48 : 0);
+    QCOMPARE(m_fans->rpm(0), fan);
 }
 
 QTEST_GUILESS_MAIN(tst_CoolerManager)

@@ -188,7 +188,7 @@ void TestCoolerModel::coolerReplyWithoutValuesIsAFailedRead()
     QCOMPARE(temperatures.count(), 1);
     QCOMPARE(f.model.aioPumpRPM(), 0u);
     QCOMPARE(pumpChanges.count(), 1);
-    QCOMPARE(fanRows(f.fans), (QVector<int>{1500, 1800, 4660}));
+    QCOMPARE(fanRows(f.fans), (QVector<int>{-1, -1, -1}));
     QCOMPARE(f.model.coolerReply(), reply.simplified());
 }
 

@@ -136,7 +136,7 @@ void TestSettingsInfoManager::firstStartCollectsPublishesAndCaches()
     QCOMPARE(f.fake.calls(), expectedCalls);
 
     const QMap<QString, QStringList> page = shown(f.model);
-    QCOMPARE(page.value("Windows specifications"),
+    QCOMPARE(page.value("Operating system"),
              (QStringList{"OS Name: Microsoft Windows 11 Home", "Version: 10.0.26100 N/A Build 26100",
                           "OS Build: 26100.4349", "Experience: Windows Feature Experience Pack 1000.26100.107.0"}));
     QCOMPARE(page.value("System details"),
@@ -296,9 +296,8 @@ void TestSettingsInfoManager::brokenPowerShellGivesDefaults()
     QCOMPARE(f.collect(timeoutMs), 1);
 
     const QMap<QString, QStringList> page = shown(f.model);
-    QCOMPARE(page.value("Windows specifications"),
-             (QStringList{"OS Name: N/A", "Version: N/A", "OS Build: N/A",
-                          "Experience: Windows Feature Experience Pack (N/A)"}));
+    QCOMPARE(page.value("Operating system"),
+             (QStringList{"OS Name: N/A", "Version: N/A", "OS Build: N/A"}));
     QCOMPARE(page.value("BIOS details"),
              (QStringList{"BIOS Version/Date: N/A", "Microcode Revision: N/A", "Secure Boot State: Off"}));
     QCOMPARE(page.value("Graphics Card"), (QStringList{"GPU Name: N/A", "GPU Memory: N/A"}));
@@ -317,7 +316,7 @@ void TestSettingsInfoManager::hangingQueryKeepsItsPartialOutput()
     QCOMPARE(f.collect(300), 1);
 
     const QMap<QString, QStringList> page = shown(f.model);
-    QCOMPARE(page.value("Windows specifications").value(0), QStringLiteral("OS Name: Microsoft Windows 11 Pro"));
+    QCOMPARE(page.value("Operating system").value(0), QStringLiteral("OS Name: Microsoft Windows 11 Pro"));
     QCOMPARE(page.value("System details").value(1), QStringLiteral("System Manufacturer: N/A"));
     // The queries after the hanging one still ran.
     QCOMPARE(page.value("Graphics Card").value(0), QStringLiteral("GPU Name: NVIDIA GeForce RTX 5080"));

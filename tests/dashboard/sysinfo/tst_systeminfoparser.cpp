@@ -40,6 +40,8 @@ private slots:
     void storage_data();
     void storage();
     void sections();
+    void experienceRowOnlyWithAPack_data();
+    void experienceRowOnlyWithAPack();
     void storageSection_data();
     void storageSection();
     void cacheDiffers_data();
@@ -165,13 +167,12 @@ void TestSystemInfoParser::sections()
     QStringList titles;
     for (const SettingsSection &section : sections)
         titles << section.title;
-    QCOMPARE(titles, (QStringList{"Windows specifications", "System details", "BIOS details", "Processor", "Memory",
+    QCOMPARE(titles, (QStringList{"Operating system", "System details", "BIOS details", "Processor", "Memory",
                                   "Graphics Card", "Storage"}));
-    QCOMPARE(sectionItems(sections, "Windows specifications"),
+    QCOMPARE(sectionItems(sections, "Operating system"),
              (Items{{"OS Name", "Microsoft Windows 11 Home"},
                     {"Version", "10.0.26100 N/A Build 26100"},
-                    {"OS Build", "26100.4349"},
-                    {"Experience", "N/A"}}));
+                    {"OS Build", "26100.4349"}}));
     QCOMPARE(sectionItems(sections, "System details"),
              (Items{{"System Name", "N/A"},
                     {"System Manufacturer", "Vorlant"},
@@ -193,6 +194,33 @@ void TestSystemInfoParser::sections()
             QVERIFY(item.second != QLatin1String("UEFI"));
         }
     }
+}
+
+void TestSystemInfoParser::experienceRowOnlyWithAPack_data()
+{
+    QTest::addColumn<SystemInfoMap>("map");
+    QTest::addColumn<Items>("items");
+
+    const SystemInfoMap os{{"OS Name", "Debian GNU/Linux 12 (bookworm)"}, {"OS Version", "12.8"}, {"OS Build", "6.1.0-27"}};
+    const Items osItems{{"OS Name", "Debian GNU/Linux 12 (bookworm)"}, {"Version", "12.8"}, {"OS Build", "6.1.0-27"}};
+    auto with = [&os](const QString &experience) {
+        SystemInfoMap map = os;
+        map.insert(QStringLiteral("Experience"), experience);
+        return map;
+    };
+
+    QTest::newRow("no pack") << with(PowerShellQueries::noExperiencePack()) << osItems;
+    QTest::newRow("not read") << with(QStringLiteral("N/A")) << osItems;
+    QTest::newRow("missing") << os << osItems;
+    QTest::newRow("a pack") << with(QStringLiteral("Windows Feature Experience Pack 1000.26100.107.0"))
+                            << osItems + Items{{"Experience", "Windows Feature Experience Pack 1000.26100.107.0"}};
+}
+
+void TestSystemInfoParser::experienceRowOnlyWithAPack()
+{
+    QFETCH(SystemInfoMap, map);
+    QFETCH(Items, items);
+    QCOMPARE(sectionItems(systemInfoSections(map), "Operating system"), items);
 }
 
 void TestSystemInfoParser::storageSection_data()

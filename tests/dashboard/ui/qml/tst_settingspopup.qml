@@ -123,6 +123,43 @@ Item {
             tryCompare(findChild(list, "scrollBar"), "visible", true)
         }
 
+        // With every section open, the scroll bar's handle is there to grab, 8 wide and 7
+        // from the right, and the list scrolled to its end shows the last row whole, clear
+        // of the pop-up's rounded bottom.
+        function test_scrollBarReachesTheLastRow() {
+            const popup = openPopup()
+            const many = []
+            for (let i = 0; i < 8; ++i)
+                many.push({ title: "Drive " + i, items: [["Model", "Disk " + i], ["Size", "1 TB"], ["Free", "400 GB"]] })
+            feeder.systemSections(many)
+            systemInformationModel.onFetchEnoughData()
+            tryVerify(() => page(popup) !== null && page(popup).count === 8)
+            const list = page(popup)
+            for (let i = 0; i < 8; ++i)
+                systemInformationModel.toggleExpanded(i)
+            const open = 26 + findChild(list.itemAtIndex(0), "rows").implicitHeight + 10
+            tryVerify(() => list.contentHeight >= 8 * open + 7 * list.spacing)
+
+            const scrollBar = findChild(list, "scrollBar")
+            const handle = scrollBar.contentItem
+            tryCompare(scrollBar, "visible", true)
+            verify(handle.visible)
+            compare(handle.width, 8)
+            verify(handle.height > 10)
+            const handleRight = handle.mapToItem(list, handle.width, 0).x
+            compare(handleRight, list.width - 7)
+            verify(handle.mapToItem(list, 0, 0).x >= list.itemAtIndex(0).width, "the handle lies beside the sections")
+
+            mouseDrag(handle, handle.width / 2, handle.height / 2, 0, list.height)
+            tryVerify(() => list.atYEnd)
+            const last = list.itemAtIndex(7)
+            const rows = findChild(last, "rows")
+            const lastRowBottom = rows.mapToItem(popup.contentItem, 0, rows.height).y
+            const radius = popup.background.radius
+            verify(lastRowBottom <= popup.height - radius, "the last row ends at " + lastRowBottom + " of " + popup.height)
+            verify(last.mapToItem(popup.contentItem, 0, last.height).y <= popup.height - radius, "the last box ends clear of the corner")
+        }
+
         // The footer's one control for each update state, and what it calls.
         function test_footerByState_data() {
             return [

@@ -74,11 +74,12 @@ Item {
             compare(box.height, data.height)
         }
 
-        // The average counts only shown fans with a reading, rounds halves up and follows
+        // The average counts only shown fans with a reading ("--" with none), rounds halves up and follows
         // every change of the model.
         function test_average_data() {
             return [
-                { tag: "no readings", rpms: [-1, -1, -1], average: "0" },
+                { tag: "no readings", rpms: [-1, -1, -1], average: "--" },
+                { tag: "stopped fans", rpms: [0, 0, -1], average: "0" },
                 { tag: "one reading", rpms: [-1, 1000, 5000], average: "1000" },
                 { tag: "stopped fan counts", rpms: [0, 1000, -1], average: "500" },
                 { tag: "half rounds up", rpms: [1000, 1001, -1], average: "1001" },
@@ -88,7 +89,9 @@ Item {
 
         function test_average(data) {
             const box = createBox(false)
-            compare(averageText(box), "0")
+            compare(averageText(box), "--")
+            feeder.fans(0, [1200, 1200, 1200])
+            compare(averageText(box), "1200")
             feeder.fans(0, data.rpms)
             compare(averageText(box), data.average)
         }

@@ -104,7 +104,9 @@ Rectangle {
                 feeder.thresholds(1, 73, 73, 55)
             }
             const monitor = createMonitor(data.gpu)
-            feeder.temperature(data.gpu ? 1 : 0, data.celsius)
+            // Readings enough for a line: failed reads before them leave only a gap.
+            for (let i = 0; i < 10; ++i)
+                feeder.temperature(data.gpu ? 1 : 0, data.celsius)
             const cooler = data.gpu ? GPUcooler : CPUcooler
             compare(valueText(monitor).text, data.celsius > 0 ? String(cooler.currentTempValue) : "--")
             compare(monitor.bandColor, data.colour)
@@ -140,9 +142,7 @@ Rectangle {
             feeder.temperature(0, data.celsius)
             compare(valueText(monitor).text, data.text)
             const chart = findChild(monitor, "chart")
-            compare(chart.values.length, 120)
-            compare(chart.minimum, CPUcooler.minTempValue)
-            compare(chart.maximum, CPUcooler.maxTempValue)
+            compare(chart.values, CPUcooler.listTempValue)
             waitForRendering(monitor)
         }
 
@@ -165,14 +165,14 @@ Rectangle {
             verify(findChild(monitor, "chart").fillVisible)
         }
 
-        // A flat history at 50 on a scale of 40 to 60: the line runs through the middle,
+        // A flat history at 50 on a scale of 49 to 51: the line runs through the middle,
         // the fill under it fades from the band colour at 0x59 to nothing at the bottom.
         function test_chartScaleAndFill() {
             const values = []
             for (let i = 0; i < 120; ++i)
                 values.push(50)
             const chart = createTemporaryObject(chartComponent, stage,
-                                                { values: values, minimum: 41, maximum: 59, lineColor: UiStyle.highTextColor })
+                                                { values: values, lineColor: UiStyle.highTextColor })
             waitForRendering(chart)
             const image = grabImage(chart)
             const middle = Math.round(chart.height / 2)
@@ -188,17 +188,52 @@ Rectangle {
             verify(grabImage(chart).red(100, middle + 4) < 8, "no fill when hidden")
         }
 
-        // Readings that are no numbers break the line instead of breaking the scale.
-        function test_chartSkipsBrokenReadings() {
-            const values = []
-            for (let i = 0; i < 120; ++i)
-                values.push(i < 60 ? NaN : 30)
+        // Failed reads (0) and values that are no numbers leave gaps; the scale spans the
+        // readings shown, from one degree under the lowest to one over the highest.
+        function test_chartGapsAndScale_data() {
+            const history = (reading) => {
+                const values = []
+                for (let i = 0; i < 120; ++i)
+                    values.push(reading(i))
+                return values
+            }
+            return [
+                // Lines at 40 then 50 over a scale of 39 to 51: 40 lies 1/12 over the floor.
+                { tag: "history starting empty", values: history((i) => i < 60 ? 0 : i < 90 ? 40 : 50),
+                  empty: [0, 55], low: [62, 88], high: [92, 119] },
+                { tag: "no numbers", values: history((i) => i < 60 ? NaN : i < 90 ? 40 : 50),
+                  empty: [0, 55], low: [62, 88], high: [92, 119] },
+                { tag: "failed read in a run", values: history((i) => i === 30 ? 0 : i < 60 ? 50 : 40),
+                  empty: [30, 30], low: [62, 119], high: [0, 28] },
+            ]
+        }
+
+        function test_chartGapsAndScale(data) {
             const chart = createTemporaryObject(chartComponent, stage,
-                                                { values: values, minimum: NaN, maximum: NaN, lineColor: UiStyle.lowTextColor })
+                                                { values: data.values, fillVisible: false, lineColor: UiStyle.lowTextColor })
             waitForRendering(chart)
             const image = grabImage(chart)
-            verify(Pixels.count(image, UiStyle.lowTextColor, 16, { x: 0, y: 0, width: 55, height: chart.height }) === 0)
-            verify(Pixels.count(image, UiStyle.lowTextColor, 16) > 50)
+            const step = chart.width / 119
+            const colour = UiStyle.lowTextColor
+            const columns = (range, top, bottom) => ({ x: range[0] * step, y: top,
+                                                       width: (range[1] - range[0]) * step + 1, height: bottom - top })
+            const h = chart.height
+            verify(Pixels.count(image, colour, 16, columns(data.empty, 0, h)) === 0, "a gap where there is no reading")
+            verify(Pixels.count(image, colour, 16, columns(data.low, 0, h)) > 10, "the lower line is drawn")
+            verify(Pixels.count(image, colour, 16, columns(data.low, 0, h * 0.8)) === 0, "the lower line lies at the foot")
+            verify(Pixels.count(image, colour, 16, columns(data.high, 0, h)) > 10, "the higher line is drawn")
+            verify(Pixels.count(image, colour, 16, columns(data.high, h * 0.2, h)) === 0, "the higher line lies at the top")
+        }
+
+        // The first reading after failed ones shows before a second one joins it.
+        function test_chartShowsALoneReading() {
+            const values = []
+            for (let i = 0; i < 120; ++i)
+                values.push(i === 119 ? 45 : 0)
+            const chart = createTemporaryObject(chartComponent, stage,
+                                                { values: values, fillVisible: false, lineColor: UiStyle.lowTextColor })
+            waitForRendering(chart)
+            verify(Pixels.count(grabImage(chart), UiStyle.lowTextColor, 16) > 0)
         }
     }
 }
