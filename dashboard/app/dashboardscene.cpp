@@ -5,6 +5,7 @@
 #include "app/eventmanager.h"
 #include "app/hotkeyhandler.h"
 #include "app/sceneqml.h"
+#include "app/traynotice.h"
 #include "app/utils.h"
 #include "core/sharedmetatypes.h"
 #include "devices/zephmanager.h"
@@ -66,6 +67,9 @@ DashboardScene::DashboardScene(QQmlEngine &engine, ZephManager *zeph, AppSetting
     context->setContextProperty(QStringLiteral("hotKeyHandler"), m_hotKeyHandler.get());
     m_utils = std::make_unique<Utils>();
     context->setContextProperty(QStringLiteral("Utils"), m_utils.get());
+    m_trayNotice = std::make_unique<TrayNotice>(settings->dataDirectory() + QStringLiteral("/notices.ini"),
+                                                &TrayNotice::isSystemTrayAvailable);
+    context->setContextProperty(QStringLiteral("trayNotice"), m_trayNotice.get());
     context->setContextProperty(QStringLiteral("appSettings"), settings);
     context->setContextProperty(QStringLiteral("exactScaleFactor"), settings->getWindowsScaleFactor());
 

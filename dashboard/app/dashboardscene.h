@@ -15,6 +15,7 @@ class QQmlEngine;
 class SectionSettingsModel;
 class SettingsInfoManager;
 class SocialModel;
+class TrayNotice;
 class Utils;
 class ZephManager;
 
@@ -44,6 +45,7 @@ public:
 
     EventManager *eventManager() const { return m_eventManager.get(); }
     HotKeyHandler *hotKeyHandler() const { return m_hotKeyHandler.get(); }
+    TrayNotice *trayNotice() const { return m_trayNotice.get(); }
     LightingModel *lightingModel() const { return m_lightingModel.get(); }
     CoolerModel *cpuCooler() const { return m_cpuCooler.get(); }
     CoolerModel *gpuCooler() const { return m_gpuCooler.get(); }
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<EventManager> m_eventManager;
     std::unique_ptr<HotKeyHandler> m_hotKeyHandler;
     std::unique_ptr<Utils> m_utils;
+    std::unique_ptr<TrayNotice> m_trayNotice;
     std::unique_ptr<SectionSettingsModel> m_systemInformationModel;
     std::unique_ptr<HelpCenterModel> m_helpCenterModel;
     std::unique_ptr<HelpCenterManager> m_helpCenterManager;

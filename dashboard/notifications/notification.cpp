@@ -1,11 +1,13 @@
 #include "notifications/notification.h"
 
 #include "notifications/usernotificationstate.h"
+#include "notifications/windowshape.h"
 #include "settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSurfaceFormat>
 #include <QTimer>
@@ -105,6 +107,16 @@ void Notification::createView()
     m_view->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_view->installEventFilter(this);
     connect(m_view.get(), &QWindow::visibleChanged, this, &Notification::onViewVisibleChanged);
+    connect(m_view.get(), &QWindow::widthChanged, this, &Notification::updateShape);
+    connect(m_view.get(), &QWindow::heightChanged, this, &Notification::updateShape);
+    updateShape();
+}
+
+void Notification::updateShape()
+{
+    const QQuickItem *card = m_view->rootObject();
+    const int radius = card ? qRound(card->property("radius").toReal()) : 0;
+    m_view->setMask(radius > 0 ? WindowShape::roundedRect(m_view->size(), radius) : QRegion());
 }
 
 // The view can be hidden behind the window's back (by the window manager or the

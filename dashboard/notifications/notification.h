@@ -72,6 +72,8 @@ private:
     // The builder's last step, once its values are in place.
     void createView();
     void onViewVisibleChanged(bool visible);
+    // Gives the window the rounded shape of its card (the root item's radius).
+    void updateShape();
 
     std::unique_ptr<QQuickView> m_view;
     QTimer *const m_autoCloseTimer;

@@ -2,6 +2,7 @@
 
 #include "sysinfo/programfiles.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -25,12 +26,16 @@ QString HelpCenterManager::defaultFallbackProgram()
 }
 
 HelpCenterManager::HelpCenterManager(QObject *parent)
-    : HelpCenterManager(defaultFallbackProgram(), &startDetached, parent)
+    : HelpCenterManager(defaultFallbackProgram(), &startDetached, &QDesktopServices::openUrl, parent)
 {
 }
 
-HelpCenterManager::HelpCenterManager(const QString &fallbackProgram, Launcher launcher, QObject *parent)
-    : QObject(parent), m_fallbackProgram(fallbackProgram), m_launcher(std::move(launcher))
+HelpCenterManager::HelpCenterManager(const QString &fallbackProgram, Launcher launcher, LinkOpener linkOpener,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_fallbackProgram(fallbackProgram)
+    , m_launcher(std::move(launcher))
+    , m_linkOpener(std::move(linkOpener))
 {
 }
 
@@ -44,4 +49,9 @@ bool HelpCenterManager::openShortCut(const QString &path)
         }
     }
     return false;
+}
+
+bool HelpCenterManager::openLink(const QString &address)
+{
+    return m_linkOpener(QUrl(address));
 }

@@ -8,7 +8,8 @@ import "Components/DashboardTexts.js" as DashboardTexts
 
 // The dashboard's main window: frameless with a title bar of its own, hidden at start
 // and shown by the start message, the tray icon or the hot key. Closing it hides it;
-// the program keeps running in the tray until "Exit".
+// the program keeps running in the tray until "Exit". Without a tray the first close
+// says first how the window comes back.
 Window {
     id: root
 
@@ -36,6 +37,13 @@ Window {
         body.forceActiveFocus()
     }
 
+    function closeWindow() {
+        if (trayNotice.due)
+            noTrayNotice.open()
+        else
+            root.hide()
+    }
+
     function toggleWindow() {
         if (root.visible)
             root.hide()
@@ -45,7 +53,7 @@ Window {
 
     onClosing: {
         close.accepted = false
-        root.hide()
+        root.closeWindow()
     }
 
     onVisibilityChanged: {
@@ -126,7 +134,7 @@ Window {
             }
             onCloseRequested: {
                 appSettings.save()
-                root.hide()
+                root.closeWindow()
             }
         }
 
@@ -224,5 +232,19 @@ Window {
         lightingModel: Zeph.lightingModel
         x: (root.width - width) / 2
         y: (root.height - height) / 2
+    }
+
+    // Once given, closing hides the window at once.
+    PopupNotification {
+        id: noTrayNotice
+        objectName: "noTrayNotice"
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        titleName: "Pellix Dashboard Keeps Running"
+        description: "This desktop has no system tray. To bring the window back, press Ctrl+Alt+C or start Pellix Dashboard again."
+        onClosed: {
+            trayNotice.markGiven()
+            root.hide()
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -20,7 +21,11 @@ Downloader::Downloader(QObject *parent)
     : QObject(parent)
     , m_state(std::make_unique<FtpDownload::IdleState>())
     , m_manager(new QNetworkAccessManager(this))
+    , m_progressInterval(new QTimer(this))
 {
+    m_progressInterval->setSingleShot(true);
+    m_progressInterval->setInterval(kProgressIntervalMs);
+    connect(m_progressInterval, &QTimer::timeout, this, &Downloader::onProgressInterval);
     setExtraCaCertificates({});
 }
 
@@ -103,7 +108,6 @@ void Downloader::sendRequest()
     request.setSslConfiguration(m_tls);
 
     m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::onDownloadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &Downloader::onErrorOccurred);
     connect(m_reply, &QNetworkReply::finished, this, &Downloader::onFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -113,6 +117,8 @@ void Downloader::sendRequest()
 void Downloader::returnToIdle()
 {
     m_written = 0;
+    m_progressInterval->stop();
+    m_progressPending = false;
     if (m_reply) {
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
@@ -125,14 +131,30 @@ void Downloader::returnToIdle()
     }
 }
 
-void Downloader::onDownloadProgress(qlonglong done, qlonglong total)
+// QNetworkReply's own progress signal is held back for a while after the start and
+// after each report, so bytes that arrive just before a pause went unreported.
+void Downloader::reportProgress()
 {
-    double fraction = 0;
-    if (total > 0) {
-        fraction = qMin(1.0, static_cast<double>(done) / static_cast<double>(total));
-        if (!(fraction > 0))
-            fraction = 0;
+    if (m_progressInterval->isActive()) {
+        m_progressPending = true;
+        return;
     }
+    emitProgress();
+}
+
+void Downloader::onProgressInterval()
+{
+    if (m_progressPending)
+        emitProgress();
+}
+
+void Downloader::emitProgress()
+{
+    m_progressPending = false;
+    m_progressInterval->start();
+    bool hasLength = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
+    const double fraction = hasLength && length > 0 ? qMin(1.0, double(m_written) / double(length)) : 0.0;
     emit progressChanged(fraction);
 }
 
@@ -169,6 +191,7 @@ void Downloader::onReadyRead()
         }
         m_written += chunk.size();
     }
+    reportProgress();
 }
 
 // The errors are never ignored: the handshake fails and the reply finishes with an error.

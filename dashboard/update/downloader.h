@@ -12,6 +12,7 @@
 class QIODevice;
 class QNetworkAccessManager;
 class QSslError;
+class QTimer;
 
 namespace FtpDownload {
 class DownloadState;
@@ -29,6 +30,8 @@ class LoadingState;
 // to HTTP. TLS errors are never ignored; extra certificate authorities are trusted
 // only when given through setExtraCaCertificates(). A transfer during which nothing
 // arrives for the transfer time-out fails. finished() is emitted once per transfer.
+// Progress follows the bytes written, at most every kProgressIntervalMs, and the last
+// bytes before a pause are always reported within that interval.
 //
 // GUI thread only.
 class Downloader : public QObject
@@ -37,6 +40,7 @@ class Downloader : public QObject
 public:
     static constexpr int kDefaultTransferTimeoutMs = 30000;
     static constexpr int kMaxRedirects = 5;
+    static constexpr int kProgressIntervalMs = 100;
     // The largest body a transfer accepts unless setMaximumSize() says less: 2 GiB.
     static constexpr qint64 kMaxBodySize = qint64(2) * 1024 * 1024 * 1024;
 
@@ -69,7 +73,7 @@ signals:
     void progressChanged(double fraction);
 
 private slots:
-    void onDownloadProgress(qlonglong done, qlonglong total);
+    void onProgressInterval();
     void onErrorOccurred(QNetworkReply::NetworkError error);
     void onFinished();
     void onReadyRead();
@@ -84,6 +88,9 @@ private:
     void sendRequest();
     void returnToIdle();
     bool isCompleteBody() const;
+    // Reports the bytes written now, or at the end of the running interval.
+    void reportProgress();
+    void emitProgress();
     // How many bytes the body may have; -1 when the server announced more than allowed.
     qint64 bodyLimit() const;
 
@@ -93,6 +100,8 @@ private:
     qint64 m_written = 0;
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
+    QTimer *m_progressInterval;
+    bool m_progressPending = false;
     QSslConfiguration m_tls;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
     qint64 m_maximumSize = kMaxBodySize;

@@ -2,8 +2,9 @@ import QtQuick 2.15
 import UiStyle 1.0
 
 // An entry of the help center: icon, title and description, and the external-link
-// mark. A click, Enter or Return opens it: a web link in the browser, anything else
-// through the help center manager, which may find its program missing.
+// mark. A click, Enter or Return opens it: a web link in the browser, which may be
+// missing, anything else through the help center manager, which may find its program
+// missing.
 Item {
     id: item
 
@@ -16,16 +17,19 @@ Item {
     property Item windowBody
 
     signal openUnavailablePopup()
+    signal browserMissing(string address)
 
     function open() {
         if (windowBody)
             windowBody.forceActiveFocus()
         if (url.length === 0)
             return
-        if (url.startsWith("http://") || url.startsWith("https://"))
-            Qt.openUrlExternally(url)
-        else if (!helpCenterManager.openShortCut(url))
+        if (url.startsWith("http://") || url.startsWith("https://")) {
+            if (!helpCenterManager.openLink(url))
+                item.browserMissing(url)
+        } else if (!helpCenterManager.openShortCut(url)) {
             item.openUnavailablePopup()
+        }
     }
 
     width: 279.5

@@ -1,8 +1,8 @@
 import QtQuick 2.15
 import UiStyle 1.0
 
-// "PELLIX HELP CENTER": the help entries and the social network buttons, and the message
-// for an entry whose program is missing.
+// "PELLIX HELP CENTER": the help entries and the social network buttons, the message
+// for an entry whose program is missing and the one for a page no browser can open.
 DashboardPopup {
     id: popup
 
@@ -41,6 +41,7 @@ DashboardPopup {
                 accessibleText: model.accessibleRole
                 windowBody: popup.windowBody
                 onOpenUnavailablePopup: unavailable.open()
+                onBrowserMissing: popup.showAddress(address)
             }
         }
     }
@@ -51,6 +52,12 @@ DashboardPopup {
         y: 397 - popup.titleBarHeight
         model: socialModel
         windowBody: popup.windowBody
+        onBrowserMissing: popup.showAddress(address)
+    }
+
+    function showAddress(address) {
+        noBrowser.address = address
+        noBrowser.open()
     }
 
     PopupNotification {
@@ -61,5 +68,15 @@ DashboardPopup {
         y: ((parent ? parent.height : height) - height) / 2
         titleName: "App Unavailable"
         description: "Vorlant Diagnostics cannot be located. It may have been moved, renamed, or uninstalled."
+    }
+
+    PopupNotification {
+        id: noBrowser
+        objectName: "noBrowserPopup"
+        parent: popup.parent
+        x: ((parent ? parent.width : width) - width) / 2
+        y: ((parent ? parent.height : height) - height) / 2
+        titleName: "No Web Browser"
+        description: "No web browser could be started to open this page. Copy its address into a browser:"
     }
 }

@@ -2,19 +2,22 @@ import QtQuick 2.15
 import UiStyle 1.0
 
 // The social network buttons under the help center's entries. Opening one gives the
-// keyboard back to the window's body.
+// keyboard back to the window's body; without a browser the address is handed on.
 Column {
     id: social
 
     property var model
     property Item windowBody
 
+    signal browserMissing(string address)
+
     spacing: 12
 
     function open(link) {
         if (windowBody)
             windowBody.forceActiveFocus()
-        Qt.openUrlExternally(link)
+        if (!helpCenterManager.openLink(link))
+            social.browserMissing(link)
     }
 
     Text {

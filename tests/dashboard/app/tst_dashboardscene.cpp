@@ -4,6 +4,7 @@
 
 #include "app/eventmanager.h"
 #include "app/hotkeyhandler.h"
+#include "app/traynotice.h"
 #include "notifications/notification.h"
 #include "notifications/notificationmanager.h"
 #include "scenerig.h"
@@ -32,6 +33,7 @@ private slots:
     void hotKeyTogglesTheWindow();
     void tabsFollowTheFanCurveMachine();
     void closeButtonSavesTheSettingsAndHides();
+    void firstCloseWithoutTrayTellsHowToComeBack();
     void notificationWindowsFollowTheMachine();
     void screenshotOfTheRunningWindow();
 
@@ -86,6 +88,8 @@ void TestDashboardScene::windowIsTheSpecifiedFramelessWindowHiddenAtStart()
 
 void TestDashboardScene::startMessagesShowAndHideTheWindow()
 {
+    // A user who has seen the notice for a desktop without a tray.
+    m_rig->scene()->trayNotice()->markGiven();
     QQuickWindow *main = m_rig->window();
     EventManager *events = m_rig->scene()->eventManager();
     events->handleMessage(QStringLiteral("show"));
@@ -167,6 +171,7 @@ void TestDashboardScene::tabsFollowTheFanCurveMachine()
 
 void TestDashboardScene::closeButtonSavesTheSettingsAndHides()
 {
+    m_rig->scene()->trayNotice()->markGiven();
     m_rig->scene()->eventManager()->handleMessage(QStringLiteral("show"));
     QTRY_VERIFY(m_rig->window()->isExposed());
     const QString settingsFile = m_rig->settings()->settingsFilePath();
@@ -176,6 +181,46 @@ void TestDashboardScene::closeButtonSavesTheSettingsAndHides()
     m_rig->click(close);
     QTRY_VERIFY(!m_rig->window()->isVisible());
     QVERIFY(QFile::exists(settingsFile));
+}
+
+// The test's display has no system tray: the first close says how the window comes
+// back and hides it once the notice is closed; later closes hide it at once, also in a
+// later start on the same settings.
+void TestDashboardScene::firstCloseWithoutTrayTellsHowToComeBack()
+{
+    QVERIFY(!TrayNotice::isSystemTrayAvailable());
+    QQuickWindow *main = m_rig->window();
+    EventManager *events = m_rig->scene()->eventManager();
+    events->handleMessage(QStringLiteral("show"));
+    QTRY_VERIFY(main->isExposed());
+    QObject *notice = main->findChild<QObject *>(QStringLiteral("noTrayNotice"));
+    QVERIFY(notice);
+    QVERIFY(!notice->property("opened").toBool());
+
+    m_rig->click(m_rig->item(QStringLiteral("closeButton")));
+    QTRY_VERIFY(notice->property("opened").toBool());
+    QVERIFY(main->isVisible());
+    QVERIFY(notice->property("description").toString().contains(QLatin1String("Ctrl+Alt+C")));
+    QVERIFY(notice->property("description").toString().contains(QLatin1String("start Pellix Dashboard again")));
+    QQuickItem *ok = m_rig->item(QStringLiteral("okButton"));
+    QVERIFY(ok);
+    m_rig->click(ok);
+    QTRY_VERIFY(!main->isVisible());
+
+    events->handleMessage(QStringLiteral("show"));
+    QTRY_VERIFY(main->isExposed());
+    main->close();
+    QTRY_VERIFY(!main->isVisible());
+    QVERIFY(!notice->property("opened").toBool());
+
+    m_rig.reset();
+    m_rig = std::make_unique<SceneRig>(m_dataFolder.filePath(QString::fromLatin1(QTest::currentTestFunction())),
+                                       QStringLiteral(POWERSHELL_PATH));
+    m_rig->scene()->eventManager()->handleMessage(QStringLiteral("show"));
+    QTRY_VERIFY(m_rig->window()->isExposed());
+    m_rig->window()->close();
+    QTRY_VERIFY(!m_rig->window()->isVisible());
+    QVERIFY(!m_rig->window()->findChild<QObject *>(QStringLiteral("noTrayNotice"))->property("opened").toBool());
 }
 
 // The scans run on threads of their own; what they find reaches the notification

@@ -13,9 +13,12 @@
 #include "notifications/undetecteddevicenotification.h"
 #include "notifications/usernotificationstate.h"
 #include "notifications/warningnotification.h"
+#include "notifications/windowshape.h"
 
 #include <QGuiApplication>
+#include <QPolygon>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTimer>
@@ -38,6 +41,10 @@ private slots:
     void placeOnScreen_data();
     void placeOnScreen();
     void placedOnAvailableArea();
+    void roundedShape_data();
+    void roundedShape();
+    void shapedLikeTheirCards_data();
+    void shapedLikeTheirCards();
 
     void texts_data();
     void texts();
@@ -212,6 +219,68 @@ void TestNotificationWindows::placedOnAvailableArea()
     const std::unique_ptr<LightingNotification> lighting(lightingBuilder.build());
     QCOMPARE(lighting->geometry(), QRect(3548, 46, 276, 50));
     QCOMPARE(lighting->view()->position(), QPoint(3548, 46));
+}
+
+void TestNotificationWindows::roundedShape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<QPolygon>("inside");
+    QTest::addColumn<QPolygon>("outside");
+
+    // A radius of 8 leaves out 5 pixels at each end of the first and the last row.
+    QTest::newRow("radius 8") << QSize(40, 20) << 8
+                              << QPolygon({{5, 0}, {34, 0}, {0, 8}, {39, 11}, {5, 19}, {34, 19}, {20, 10}})
+                              << QPolygon({{0, 0}, {4, 0}, {35, 0}, {39, 0}, {1, 1}, {0, 19}, {39, 19}, {40, 10}});
+    QTest::newRow("no radius") << QSize(10, 5) << 0 << QPolygon({{0, 0}, {9, 0}, {0, 4}, {9, 4}})
+                               << QPolygon({{10, 0}, {0, 5}, {-1, 0}});
+    QTest::newRow("radius past half the height") << QSize(30, 10) << 50
+                                                 << QPolygon({{0, 4}, {0, 5}, {15, 0}, {15, 9}, {29, 5}})
+                                                 << QPolygon({{0, 0}, {29, 0}, {0, 9}, {29, 9}});
+}
+
+void TestNotificationWindows::roundedShape()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    QFETCH(QPolygon, inside);
+    QFETCH(QPolygon, outside);
+
+    const QRegion shape = WindowShape::roundedRect(size, radius);
+    QCOMPARE(shape.boundingRect(), QRect(QPoint(), size));
+    for (const QPoint &point : inside)
+        QVERIFY2(shape.contains(point), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+    for (const QPoint &point : outside)
+        QVERIFY2(!shape.contains(point), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+}
+
+void TestNotificationWindows::shapedLikeTheirCards_data()
+{
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("warning") << int(NotificationType::Warning);
+    QTest::newRow("lighting") << int(NotificationType::Lighting);
+    QTest::newRow("undetected") << int(NotificationType::UndetectedDevice);
+    QTest::newRow("install") << int(NotificationType::Install);
+    QTest::newRow("abnormal") << int(NotificationType::Abnormal);
+}
+
+// Each window is cut to its card's rounded corners, so that no corner shows black where
+// nothing composes the see-through pixels; the cut follows the window's size.
+void TestNotificationWindows::shapedLikeTheirCards()
+{
+    QFETCH(int, type);
+
+    const auto window = buildWindow(NotificationType::Type(type));
+    QQuickView *view = window->view();
+    const int radius = qRound(view->rootObject()->property("radius").toReal());
+    QVERIFY(radius > 0);
+    QCOMPARE(view->mask(), WindowShape::roundedRect(view->size(), radius));
+    QVERIFY(!view->mask().contains(QPoint(0, 0)));
+    QVERIFY(view->mask().contains(QPoint(view->width() / 2, view->height() / 2)));
+
+    view->resize(view->width() + 20, view->height() + 10);
+    QCOMPARE(view->mask(), WindowShape::roundedRect(view->size(), radius));
 }
 
 void TestNotificationWindows::texts_data()

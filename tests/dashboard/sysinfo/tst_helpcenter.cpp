@@ -198,7 +198,8 @@ void TestHelpCenter::openShortCut()
     HelpCenterManager manager(dir.filePath(QStringLiteral("OCCT Diagnostic/OCCT Diagnostic")),
                               [&launches](const QString &program, const QString &workingDirectory) {
                                   launches.append({program, workingDirectory});
-                              });
+                              },
+                              [](const QUrl &) { return true; });
     QCOMPARE(manager.openShortCut(path.isEmpty() ? QString() : dir.filePath(path)), result);
 
     QList<Launch> expected;

@@ -7,6 +7,7 @@
 #include "devices/zephclock.h"
 #include "devices/zephmanager.h"
 #include "settings/appsettings.h"
+#include "sysinfo/helpcentermanager.h"
 #include "sysinfo/settingsinfomanager.h"
 #include "testfeeder.h"
 #include "testfiles.h"
@@ -58,6 +59,12 @@ public slots:
         m_scene = std::make_unique<DashboardScene>(*engine, m_zeph.get(), m_settings.get(), m_systemInfo.get());
         m_feeder = std::make_unique<TestFeeder>(m_zeph.get(), m_settings.get(), m_scene.get());
         engine->rootContext()->setContextProperty(QStringLiteral("feeder"), m_feeder.get());
+        // A desktop without a web browser, whatever this machine has: no link opens, and
+        // the help center's programs are looked for where the program looks.
+        m_helpCenter = std::make_unique<HelpCenterManager>(
+            HelpCenterManager::defaultFallbackProgram(), [](const QString &, const QString &) {},
+            [](const QUrl &) { return false; });
+        engine->rootContext()->setContextProperty(QStringLiteral("helpCenterManager"), m_helpCenter.get());
     }
 
     void cleanupTestCase()
@@ -66,6 +73,7 @@ public slots:
         m_systemInfo->stop();
         m_feeder.reset();
         m_scene.reset();
+        m_helpCenter.reset();
         m_zeph.reset();
         m_systemInfo.reset();
         m_settings.reset();
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<ZephManager> m_zeph;
     std::unique_ptr<DashboardScene> m_scene;
     std::unique_ptr<TestFeeder> m_feeder;
+    std::unique_ptr<HelpCenterManager> m_helpCenter;
 };
 
 } // namespace

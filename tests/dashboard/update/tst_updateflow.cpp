@@ -210,9 +210,12 @@ private slots:
     void aLaterCheckReplacesTheOffer();
     void checkAndCancelDuringADownload();
     void closingDuringADownloadLeavesNoPartialInstaller();
+    void aStalledDownloadShowsTheBytesReceived();
     void downloaderRunsOneTransferAtATime();
     void downloaderCutsOffABodyPastItsBound_data();
     void downloaderCutsOffABodyPastItsBound();
+    void downloaderReportsBytesBeforeAPause_data();
+    void downloaderReportsBytesBeforeAPause();
 
 private:
     QByteArray entry(const QString &version, const QString &url, const QByteArray &sha256,
@@ -223,6 +226,9 @@ private:
     // Starts the download of an installer whose server stops sending halfway, and
     // waits until the server has the request.
     void startStalledDownload(Dashboard &dashboard) const;
+    // Serves route at the manifest's path and points downloader, trusting the test
+    // server, at it with target to write into.
+    void prepareDownloader(Downloader &downloader, QBuffer &target, const QJsonObject &route) const;
 
     UpdateServer m_server;
     QTemporaryDir m_work;
@@ -297,6 +303,13 @@ void TestUpdateFlow::startStalledDownload(Dashboard &dashboard) const
     dashboard.check();
     dashboard.settings->downloadSwUpdates();
     QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains(get(installerPath())), kWaitMs);
+}
+
+void TestUpdateFlow::prepareDownloader(Downloader &downloader, QBuffer &target, const QJsonObject &route) const
+{
+    m_server.setRoutes({{manifestPath(), route}});
+    downloader.setExtraCaCertificates(QSslCertificate::fromPath(m_server.caFile()));
+    downloader.setTarget(&target, QUrl(m_server.baseUrl() + "/" + kManifestName));
 }
 
 void TestUpdateFlow::checkOffersOnlyTrustedNewerVersions_data()
@@ -708,14 +721,21 @@ void TestUpdateFlow::closingDuringADownloadLeavesNoPartialInstaller()
     QVERIFY(dashboard.installerFolderFiles().isEmpty());
 }
 
+void TestUpdateFlow::aStalledDownloadShowsTheBytesReceived()
+{
+    Dashboard dashboard(m_server);
+    startStalledDownload(dashboard);
+    const double half = double(m_installer.size() / 2) / m_installer.size();
+    QTRY_COMPARE_WITH_TIMEOUT(dashboard.settings->swModel()->progressModel()->progress(), half, kWaitMs);
+    QCOMPARE(dashboard.state(), QStringLiteral("Downloading"));
+}
+
 void TestUpdateFlow::downloaderRunsOneTransferAtATime()
 {
-    m_server.setRoutes({{manifestPath(), body("<Software/>")}});
     Downloader downloader;
-    downloader.setExtraCaCertificates(QSslCertificate::fromPath(m_server.caFile()));
-    QSignalSpy finished(&downloader, &Downloader::finished);
     QBuffer target;
-    downloader.setTarget(&target, QUrl(m_server.baseUrl() + "/" + kManifestName));
+    prepareDownloader(downloader, target, body("<Software/>"));
+    QSignalSpy finished(&downloader, &Downloader::finished);
     downloader.start();
     downloader.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
@@ -755,18 +775,44 @@ void TestUpdateFlow::downloaderCutsOffABodyPastItsBound()
     QFETCH(QJsonObject, route);
     QFETCH(bool, success);
     constexpr qint64 bound = 1000;
-    m_server.setRoutes({{manifestPath(), route}});
     Downloader downloader;
-    downloader.setExtraCaCertificates(QSslCertificate::fromPath(m_server.caFile()));
+    QBuffer target;
+    prepareDownloader(downloader, target, route);
     downloader.setMaximumSize(bound);
     QSignalSpy finished(&downloader, &Downloader::finished);
-    QBuffer target;
-    downloader.setTarget(&target, QUrl(m_server.baseUrl() + "/" + kManifestName));
     downloader.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
     QCOMPARE(finished.at(0).at(0).toBool(), success);
     QVERIFY(target.data().size() <= bound);
     QVERIFY(!downloader.isLoading());
+}
+
+void TestUpdateFlow::downloaderReportsBytesBeforeAPause_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<double>("fraction");
+
+    // The server sends half of the 1000 bytes, then nothing for minutes.
+    const QJsonObject stalling = merged(body(QByteArray(1000, 'x')), {{QStringLiteral("stall"), true}});
+    QTest::newRow("with Content-Length") << stalling << 0.5;
+    QTest::newRow("without Content-Length") << merged(stalling, {{QStringLiteral("content_length"), false}}) << 0.0;
+}
+
+void TestUpdateFlow::downloaderReportsBytesBeforeAPause()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(double, fraction);
+    // What the screen promises: the bytes received show within a second of their arrival.
+    constexpr int kShownWithinMs = 1000;
+    Downloader downloader;
+    QBuffer target;
+    prepareDownloader(downloader, target, route);
+    QSignalSpy progress(&downloader, &Downloader::progressChanged);
+    downloader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(target.size(), qint64(500), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toDouble() == fraction, kShownWithinMs);
+    QVERIFY(downloader.isLoading());
+    downloader.stop();
 }
 
 QTEST_GUILESS_MAIN(TestUpdateFlow)

@@ -3,7 +3,8 @@ import QtTest 1.15
 import "qrc:/Components"
 
 // The help center pop-up on the real help center model and manager: its entries and
-// social buttons, and an entry whose program is not installed, which says so.
+// social buttons, an entry whose program is not installed, which says so, and links on a
+// desktop without a web browser, which offer their address to copy.
 // The TestCase item is never visible: the items under test live on the stage beside it.
 Item {
     id: stage
@@ -19,6 +20,11 @@ Item {
     TestCase {
         name: "HelpCenter"
         when: windowShown
+
+        // Where the test pastes what the copy put on the clipboard.
+        TextInput {
+            id: pasted
+        }
 
         Component {
             id: popupComponent
@@ -72,7 +78,49 @@ Item {
             compare(message.titleName, "App Unavailable")
             compare(findChild(message.contentItem, "description").text,
                     "Vorlant Diagnostics cannot be located. It may have been moved, renamed, or uninstalled.")
+            verify(!findChild(message.contentItem, "addressBox").visible)
+            verify(!findChild(message.contentItem, "copyButton").visible)
             mouseClick(findChild(message.contentItem, "okButton"))
+            tryCompare(message, "visible", false)
+        }
+    
+        function test_linkWithoutBrowserOffersItsAddress_data() {
+            return [
+                {tag: "help entry by click", item: "helpEntry1", key: false,
+                 address: "https://www.vorlant.com/support/contact"},
+                {tag: "help entry by key", item: "helpEntry3", key: true,
+                 address: "https://www.vorlant.com/support/downloads"},
+                {tag: "social button", item: "social0", key: false, address: socialModel.data(socialModel.index(0, 0), 258)}
+            ]
+        }
+
+        function test_linkWithoutBrowserOffersItsAddress(data) {
+            const popup = openPopup()
+            const link = findChild(popup.contentItem, data.item)
+            if (data.key) {
+                link.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(link)
+            }
+            const message = findChild(popup.contentItem, "noBrowserPopup")
+            tryCompare(message, "opened", true)
+            compare(message.titleName, "No Web Browser")
+            verify(data.address.startsWith("https://"))
+            compare(findChild(message.contentItem, "address").text, data.address)
+            verify(findChild(message.contentItem, "addressBox").visible)
+
+            pasted.text = ""
+            mouseClick(findChild(message.contentItem, "copyButton"))
+            pasted.paste()
+            compare(pasted.text, data.address)
+
+            // The OK button stays below the address.
+            const box = findChild(message.contentItem, "addressBox")
+            const ok = findChild(message.contentItem, "okButton")
+            verify(ok.y >= box.y + box.height)
+            verify(ok.y + ok.height <= message.height)
+            mouseClick(ok)
             tryCompare(message, "visible", false)
         }
     }
