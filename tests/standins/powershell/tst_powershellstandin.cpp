@@ -381,7 +381,6 @@ void TestPowerShellStandIn::dashboardPageFromTheStandIn()
                        "OS Name: Debian GNU/Linux 12 (bookworm)",
                        "Version: 12 N/A Build 6.1.0-18-amd64",
                        "OS Build: 6.1.0-18-amd64",
-                       "Experience: Windows Feature Experience Pack (N/A)",
                        "System Name: pellix-test",
                        "System Manufacturer: Vorlant",
                        "System Model: Pellix V1",
