@@ -43,6 +43,9 @@ void SettingsInfoManager::stop()
     m_stopping = true;
     m_thread.quit();
     m_thread.wait();
+    // Read after QThread::wait(), which orders the collection's writes before what
+    // follows in a way ThreadSanitizer cannot see inside the uninstrumented Qt library.
+    m_collectionEnded.load(std::memory_order_acquire);
 }
 
 void SettingsInfoManager::setSectionModel(SectionSettingsModel *model)
@@ -72,6 +75,7 @@ bool SettingsInfoManager::waitForCollection(int timeoutMs)
 void SettingsInfoManager::getSystemInfo()
 {
     collectAndPublish();
+    m_collectionEnded.store(true, std::memory_order_release);
     if (QThread::currentThread() == &m_thread)
         m_thread.quit();
 }

@@ -70,6 +70,8 @@ private:
     const int m_queryTimeoutMs;
     QThread m_thread;
     std::atomic<bool> m_stopping{false};
+    // Set by the collection as its last step; see stop().
+    std::atomic<bool> m_collectionEnded{false};
     ObjectLink<SectionSettingsModel> m_sectionModel;
     SystemInfoMap m_infoMap;
     SystemInfoMap m_cachedMap;
